@@ -45,11 +45,12 @@ make_prefix() {
     fi
 }
 
+# TOLVANE_VIRTUAL_DISPLAY says that nobody looks at the display we use.
 start_display() {
-    if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+    if [ -z "${TOLVANE_VIRTUAL_DISPLAY:-}" ] && [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
         return
     fi
-    export DISPLAY=:77
+    export DISPLAY=:77 TOLVANE_VIRTUAL_DISPLAY=1
     if ! xdpyinfo >/dev/null 2>&1; then
         echo "setup: starting virtual display $DISPLAY" >&2
         Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 </dev/null &

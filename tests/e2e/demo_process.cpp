@@ -1,0 +1,95 @@
+#include "demo_process.h"
+
+#include <string.h>
+
+#include "desktop.h"
+
+std::string BinFolder(void)
+{
+    char szPath[MAX_PATH];
+    GetModuleFileNameA(NULL, szPath, sizeof szPath);
+    strcpy(strrchr(szPath, '\\') + 1, "..\\bin\\");
+    return szPath;
+}
+
+std::string ProgramPath(const char *szProgram)
+{
+    return BinFolder() + szProgram + ".exe";
+}
+
+/* Every program a test starts belongs to this job, which ends them all when
+   the test process ends, however it ends: a leftover would hold the mutex and
+   turn every later test into "Already Running!". */
+static HANDLE DemoJob(void)
+{
+    static HANDLE hJob;
+    if (hJob == NULL) {
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits;
+        ZeroMemory(&limits, sizeof limits);
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        hJob = CreateJobObjectA(NULL, NULL);
+        SetInformationJobObject(hJob, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+    }
+    return hJob;
+}
+
+bool StartDemo(const char *szProgram, const char *szResults, DemoProcess *pDemo)
+{
+    std::string strJournal = NewJournalPath(szProgram);
+    JournalReaderStart(&pDemo->journal, strJournal);
+    pDemo->hMainWnd = NULL;
+    pDemo->buttons.clear();
+
+    /* The child inherits the settings; ours go back to none straight after. */
+    SetEnvironmentVariableA("TOLVANE_JOURNAL", strJournal.c_str());
+    SetEnvironmentVariableA("TOLVANE_RESULTS", szResults);
+    std::string strProgram = ProgramPath(szProgram);
+    std::string strCommandLine = "\"" + strProgram + "\"";
+    STARTUPINFOA si;
+    ZeroMemory(&si, sizeof si);
+    si.cb = sizeof si;
+    BOOL bStarted = CreateProcessA(strProgram.c_str(), &strCommandLine[0], NULL, NULL, FALSE,
+                                   CREATE_SUSPENDED, NULL, BinFolder().c_str(), &si, &pDemo->pi);
+    if (bStarted) {
+        AssignProcessToJobObject(DemoJob(), pDemo->pi.hProcess);
+        ResumeThread(pDemo->pi.hThread);
+    }
+    SetEnvironmentVariableA("TOLVANE_JOURNAL", NULL);
+    SetEnvironmentVariableA("TOLVANE_RESULTS", NULL);
+    return bStarted != FALSE;
+}
+
+/* The window shows as it is made, before its buttons: wait for all four. */
+bool WaitForDemoWindow(DemoProcess *pDemo, DWORD msTimeout)
+{
+    DWORD msStart = GetTickCount();
+    pDemo->hMainWnd = WaitForMainWindow(pDemo->pi.dwProcessId, msTimeout);
+    if (pDemo->hMainWnd == NULL)
+        return false;
+    do {
+        pDemo->buttons = FindButtons(pDemo->hMainWnd);
+        if (pDemo->buttons.size() == 4)
+            return true;
+        Sleep(5);
+    } while (GetTickCount() - msStart < msTimeout);
+    return false;
+}
+
+void EndAllDemos(void)
+{
+    TerminateJobObject(DemoJob(), 255);
+}
+
+DWORD WaitForDemoExit(DemoProcess *pDemo, DWORD msTimeout)
+{
+    DWORD dwExitCode = STILL_ACTIVE;
+    if (WaitForSingleObject(pDemo->pi.hProcess, msTimeout) == WAIT_OBJECT_0) {
+        GetExitCodeProcess(pDemo->pi.hProcess, &dwExitCode);
+    } else {
+        TerminateProcess(pDemo->pi.hProcess, 255);
+        WaitForSingleObject(pDemo->pi.hProcess, 5000);
+    }
+    CloseHandle(pDemo->pi.hProcess);
+    CloseHandle(pDemo->pi.hThread);
+    return dwExitCode;
+}

@@ -1,0 +1,36 @@
+/* demo_process.h - one real demo program, started under test with the stand-in. */
+#ifndef TEST_DEMO_PROCESS_H
+#define TEST_DEMO_PROCESS_H
+
+#include <windows.h>
+#include <string>
+#include <vector>
+
+#include "journal.h"
+
+struct DemoProcess {
+    PROCESS_INFORMATION pi;
+    JournalReader journal;
+    HWND hMainWnd;
+    std::vector<HWND> buttons;  /* top to bottom */
+};
+
+/* The folder of the programs and tolvane.dll, and a program in it. */
+std::string BinFolder(void);
+std::string ProgramPath(const char *szProgram);
+
+/* Starts the program with its own journal and scripted results; false if it
+   could not be started.  Does not wait for its window. */
+bool StartDemo(const char *szProgram, const char *szResults, DemoProcess *pDemo);
+
+/* Waits for the tool window and its buttons; false after msTimeout. */
+bool WaitForDemoWindow(DemoProcess *pDemo, DWORD msTimeout);
+
+/* Waits for the process to end and answers its exit code; a process still
+   running after msTimeout is killed and STILL_ACTIVE answered. */
+DWORD WaitForDemoExit(DemoProcess *pDemo, DWORD msTimeout);
+
+/* Ends every program the tests started that still runs. */
+void EndAllDemos(void);
+
+#endif
