@@ -5,7 +5,7 @@
 # Source it (". scripts/setup.sh") to get WINEPREFIX_RUN, WINEPREFIX_TEST and DISPLAY.
 set -e
 
-TOLVANE_HOME=${TOLVANE_HOME:-$HOME/.local/share/tolvane}
+TOLVANE_HOME=${TOLVANE_HOME:-${HOME:-/root}/.local/share/tolvane}
 WINEPREFIX_RUN=${WINEPREFIX_RUN:-$TOLVANE_HOME/wine-run}     # X11 driver: a person's runs, screenshots
 WINEPREFIX_TEST=${WINEPREFIX_TEST:-$TOLVANE_HOME/wine-test}  # null graphics driver: fast automated runs
 export WINEPREFIX_RUN WINEPREFIX_TEST WINEDEBUG=-all WINEARCH=win32
