@@ -27,6 +27,8 @@ BOOL WINAPI DllMain(HINSTANCE hInstDll, DWORD dwReason, LPVOID pvReserved)
         StandinConfigure(szResults, szJournal);
         free(szJournal);
         free(szResults);
+    } else if (dwReason == DLL_PROCESS_DETACH) {
+        StandinShutdown();
     }
     return TRUE;
 }

@@ -8,7 +8,7 @@
 #include "standin.h"
 #include "standin_internal.h"
 
-#define STANDIN_INFO(name, kinds, result) { #name, kinds, result },
+#define STANDIN_INFO(name, kinds, result, family) { #name, kinds, result, STANDIN_##family },
 const struct StandinFunctionInfo StandinFunctionTable[FN_COUNT] = { STANDIN_FUNCTIONS(STANDIN_INFO) };
 #undef STANDIN_INFO
 
@@ -16,16 +16,37 @@ void StandinConfigure(const char *szResults, const char *szJournalPath)
 {
     JournalOpen(szJournalPath);
     ResultsParse(szResults);
+    DocumentConfigure();
+    AgentConfigure();
+}
+
+void StandinShutdown(void)
+{
+    DocumentShutdown();
+    AgentShutdown();
 }
 
 int StandinCall(enum StandinFunction fn, ...)
 {
+    union StandinWord aArg[STANDIN_MAX_ARGS] = {};
     va_list args;
-    int nResult = ResultsNext(fn);
+    int nResult;
 
     va_start(args, fn);
-    JournalCall(StandinFunctionTable[fn].szName, StandinFunctionTable[fn].szKinds, args, nResult);
+    for (int i = 0; StandinFunctionTable[fn].szKinds[i] != '\0'; i++) {
+        if (StandinFunctionTable[fn].szKinds[i] == 'T')
+            aArg[i].sz = va_arg(args, const char *);
+        else
+            aArg[i].n = va_arg(args, int);
+    }
     va_end(args);
+
+    int bScripted = ResultsNext(fn, &nResult);
+    if (StandinFunctionTable[fn].family == STANDIN_DOCUMENT)
+        DocumentCall(fn, aArg, &nResult, bScripted);
+    else
+        AgentCall(fn, aArg, &nResult, bScripted);
+    JournalCall(fn, aArg, nResult);
     return nResult;
 }
 

@@ -105,52 +105,43 @@ size_t StandinEscapeText(char *szOut, const char *sz)
 }
 
 /* Room for the line of one call: name, every argument at its longest, result. */
-static size_t LineSize(const char *szName, const char *szKinds, va_list args)
+static size_t LineSize(const char *szName, const char *szKinds, const union StandinWord *aArg)
 {
     size_t cb = strlen(szName) + 32;
 
-    for (const char *pk = szKinds; *pk != '\0'; pk++) {
-        if (*pk == 'T') {
-            const char *sz = va_arg(args, const char *);
-            cb += 4 + (sz != NULL ? 4 * strlen(sz) : 4);
-        } else {
-            (void)va_arg(args, int);
+    for (int i = 0; szKinds[i] != '\0'; i++) {
+        if (szKinds[i] == 'T')
+            cb += 4 + (aArg[i].sz != NULL ? 4 * strlen(aArg[i].sz) : 4);
+        else
             cb += 14;
-        }
     }
     return cb;
 }
 
-void JournalCall(const char *szName, const char *szKinds, va_list args, int nResult)
+void JournalCall(enum StandinFunction fn, const union StandinWord *aArg, int nResult)
 {
-    va_list argsCopy;
-    va_copy(argsCopy, args);
-    size_t cb = LineSize(szName, szKinds, argsCopy);
-    va_end(argsCopy);
-
-    char *szLine = (char *)malloc(cb);
+    const char *szName = StandinFunctionTable[fn].szName;
+    const char *szKinds = StandinFunctionTable[fn].szKinds;
+    char *szLine = (char *)malloc(LineSize(szName, szKinds, aArg));
     if (szLine == NULL) {
         JournalNote("out of memory journaling %s", szName);
         return;
     }
 
     char *pch = szLine + sprintf(szLine, "%s(", szName);
-    for (const char *pk = szKinds; *pk != '\0'; pk++) {
-        if (pk != szKinds) {
+    for (int i = 0; szKinds[i] != '\0'; i++) {
+        if (i > 0) {
             *pch++ = ',';
             *pch++ = ' ';
         }
-        if (*pk == 'T') {
-            const char *sz = va_arg(args, const char *);
-            if (sz == NULL) {
-                pch += sprintf(pch, "NULL");
-            } else {
-                *pch++ = '"';
-                pch += StandinEscapeText(pch, sz);
-                *pch++ = '"';
-            }
+        if (szKinds[i] == 'N') {
+            pch += sprintf(pch, "%d", aArg[i].n);
+        } else if (aArg[i].sz == NULL) {
+            pch += sprintf(pch, "NULL");
         } else {
-            pch += sprintf(pch, "%d", va_arg(args, int));
+            *pch++ = '"';
+            pch += StandinEscapeText(pch, aArg[i].sz);
+            *pch++ = '"';
         }
     }
     sprintf(pch, ") = %d\n", nResult);

@@ -132,12 +132,14 @@ void ResultsParse(const char *szResults)
     }
 }
 
-int ResultsNext(int fn)
+int ResultsNext(int fn, int *pnResult)
 {
-    if (aScript[fn].cValues == 0)
-        return StandinFunctionTable[fn].nDefault;
-    int nResult = aScript[fn].anValue[aScript[fn].iNext];
+    if (aScript[fn].cValues == 0) {
+        *pnResult = StandinFunctionTable[fn].nDefault;
+        return 0;
+    }
+    *pnResult = aScript[fn].anValue[aScript[fn].iNext];
     if (aScript[fn].iNext < aScript[fn].cValues - 1)
         aScript[fn].iNext++;
-    return nResult;
+    return 1;
 }

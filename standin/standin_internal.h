@@ -4,12 +4,28 @@
 
 #include <stdarg.h>
 
+#include "standin.h"
+
 void JournalOpen(const char *szPath);
 void JournalWrite(const char *szLine);
 void JournalNote(const char *szFormat, ...);
-void JournalCall(const char *szName, const char *szKinds, va_list args, int nResult);
+void JournalCall(enum StandinFunction fn, const union StandinWord *aArg, int nResult);
 
 void ResultsParse(const char *szResults);
-int ResultsNext(int fn);
+/* Whether a result is scripted for the next call of fn, and which. */
+int ResultsNext(int fn, int *pnResult);
+
+/*
+ * What acts on a call beyond the journal.  *pnResult holds the result the
+ * call will answer: the scripted one (bScripted), which must stand, or the
+ * default, which the behaviour may replace.  Notes it journals come before
+ * the call's own line.
+ */
+void DocumentConfigure(void);
+void DocumentCall(enum StandinFunction fn, const union StandinWord *aArg, int *pnResult, int bScripted);
+void DocumentShutdown(void);
+void AgentConfigure(void);
+void AgentCall(enum StandinFunction fn, const union StandinWord *aArg, int *pnResult, int bScripted);
+void AgentShutdown(void);
 
 #endif

@@ -233,8 +233,13 @@ static std::string Describe(const JournalEntry &entry)
 }
 
 void ExpectCalls(const char *szContext, const ExpectedCall *pExpected,
-                 const std::vector<JournalEntry> &actual)
+                 const std::vector<JournalEntry> &entries)
 {
+    std::vector<JournalEntry> actual;
+    for (size_t i = 0; i < entries.size(); i++)
+        if (!entries[i].bNote)
+            actual.push_back(entries[i]);
+
     size_t cExpected = CountCalls(pExpected);
     size_t iFirst = 0;
     while (iFirst < cExpected && iFirst < actual.size() && Matches(pExpected[iFirst], actual[iFirst]))

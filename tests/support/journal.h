@@ -54,9 +54,10 @@ std::vector<JournalEntry> JournalTake(JournalReader *pReader);
 /* A fresh, empty file for one journal. */
 std::string NewJournalPath(const char *szTag);
 
-/* Fails the running test, naming szContext, unless the entries are exactly the
-   expected calls; on a difference both sequences are listed side by side from
-   the first differing call. */
+/* Fails the running test, naming szContext, unless the calls among the
+   entries are exactly the expected ones (notes are the stand-in's own and
+   are passed over); on a difference both sequences are listed side by side
+   from the first differing call. */
 void ExpectCalls(const char *szContext, const ExpectedCall *pExpected,
                  const std::vector<JournalEntry> &actual);
 
