@@ -5,12 +5,22 @@
  *   tolvane_driver wait            waits for a demo's tool window
  *   tolvane_driver press N [N...]  presses buttons 1 to 4 (top to bottom) in
  *                                  turn, answering each message box with OK
+ *                                  and each question balloon with its first item
+ *
+ * and, for tours that take pictures along the way:
+ *   tolvane_driver post N          clicks button N without waiting for its script
+ *   tolvane_driver await CLASS [TEXT]  waits until the demo shows a window of
+ *                                  that class (with that text), e.g. the agent's
+ *                                  balloon saying something
+ *   tolvane_driver choose ITEM     answers the question balloon with that item
+ *   tolvane_driver ok              answers the message box with OK
  */
 #include <windows.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include "agent_windows.h"
 #include "desktop.h"
 
 static const DWORD msTimeout = 30000;
@@ -39,8 +49,19 @@ static int Press(HWND hWnd, const std::vector<HWND> &buttons, int nButton)
     fflush(stdout);
 
     BoxWatcherStart(dwProcessId);
+    QuestionWatcherStart(dwProcessId);
     bool bHandled = PressButton(buttons[nButton - 1], msTimeout);
+    std::vector<QuestionSeen> questions = QuestionWatcherStop();
     std::vector<BoxSeen> boxes = BoxWatcherStop();
+    for (size_t i = 0; i < questions.size(); i++) {
+        printf("  question \"%s\":", questions[i].strHeading.c_str());
+        for (size_t j = 0; j < questions[i].items.size(); j++)
+            printf(" \"%s\"", questions[i].items[j].c_str());
+        if (questions[i].items.empty())
+            printf(" (closed)\n");
+        else
+            printf(" (answered \"%s\")\n", questions[i].items[0].c_str());
+    }
     for (size_t i = 0; i < boxes.size(); i++)
         printf("  message box \"%s\": \"%s\" (answered OK)\n", boxes[i].strCaption.c_str(), boxes[i].strText.c_str());
     fflush(stdout);
@@ -51,12 +72,64 @@ static int Press(HWND hWnd, const std::vector<HWND> &buttons, int nButton)
     return 1;
 }
 
+/* Waits for a window of the demo's: of the class, and with the text unless NULL. */
+static HWND Await(DWORD dwProcessId, const char *szClass, const char *szText)
+{
+    DWORD msStart = GetTickCount();
+    do {
+        std::vector<HWND> windows = FindTopWindows(dwProcessId, szClass);
+        for (size_t i = 0; i < windows.size(); i++)
+            if (szText == NULL || WindowText(windows[i]) == szText)
+                return windows[i];
+        Sleep(10);
+    } while (GetTickCount() - msStart < msTimeout);
+    fprintf(stderr, "tolvane_driver: no window \"%s\" %s%s%s appeared\n", szClass,
+            szText != NULL ? "saying \"" : "", szText != NULL ? szText : "", szText != NULL ? "\"" : "");
+    return NULL;
+}
+
+/* The steps of a tour: each returns as soon as its effect is under way. */
+static int TourStep(HWND hWnd, const std::vector<HWND> &buttons, int argc, char **argv)
+{
+    DWORD dwProcessId = 0;
+    GetWindowThreadProcessId(hWnd, &dwProcessId);
+    if (strcmp(argv[1], "post") == 0 && argc == 3 && atoi(argv[2]) >= 1 && atoi(argv[2]) <= 4)
+        return PostMessageA(buttons[atoi(argv[2]) - 1], BM_CLICK, 0, 0) ? 0 : 1;
+    if (strcmp(argv[1], "await") == 0 && (argc == 3 || argc == 4))
+        return Await(dwProcessId, argv[2], argc == 4 ? argv[3] : NULL) != NULL ? 0 : 1;
+    if (strcmp(argv[1], "choose") == 0 && argc == 3) {
+        HWND hQuestion = Await(dwProcessId, QUESTION_CLASS, NULL);
+        if (hQuestion == NULL || !ChooseItem(hQuestion, argv[2])) {
+            fprintf(stderr, "tolvane_driver: no item \"%s\" to choose\n", argv[2]);
+            return 1;
+        }
+        return 0;
+    }
+    if (strcmp(argv[1], "ok") == 0 && argc == 2) {
+        HWND hBox = WaitForBox(dwProcessId, msTimeout);
+        if (hBox == NULL)
+            return 1;
+        BoxSeen box = ReadBox(hBox);
+        printf("  message box \"%s\": \"%s\" (answered OK)\n", box.strCaption.c_str(), box.strText.c_str());
+        DismissBox(hBox);
+        while (IsWindow(hBox))
+            Sleep(10);
+        return 0;
+    }
+    fprintf(stderr, "usage: tolvane_driver wait | press N [N...] | post N | await CLASS [TEXT] | choose ITEM | ok\n");
+    return 2;
+}
+
 int main(int argc, char **argv)
 {
     std::vector<HWND> buttons;
 
-    if (argc < 2 || (strcmp(argv[1], "wait") != 0 && strcmp(argv[1], "press") != 0)) {
-        fprintf(stderr, "usage: tolvane_driver wait | press N [N...]\n");
+    static const char *const aszCommand[] = { "wait", "press", "post", "await", "choose", "ok" };
+    size_t iCommand = 0;
+    while (argc >= 2 && iCommand < sizeof aszCommand / sizeof aszCommand[0] && strcmp(argv[1], aszCommand[iCommand]) != 0)
+        iCommand++;
+    if (argc < 2 || iCommand == sizeof aszCommand / sizeof aszCommand[0]) {
+        fprintf(stderr, "usage: tolvane_driver wait | press N [N...] | post N | await CLASS [TEXT] | choose ITEM | ok\n");
         return 2;
     }
     HWND hWnd = WaitForAnyDemo(&buttons);
@@ -68,6 +141,8 @@ int main(int argc, char **argv)
         printf("demo window \"%s\" is shown\n", WindowText(hWnd).c_str());
         return 0;
     }
+    if (strcmp(argv[1], "press") != 0)
+        return TourStep(hWnd, buttons, argc, argv);
     for (int i = 2; i < argc; i++) {
         int nButton = atoi(argv[i]);
         if (nButton < 1 || nButton > 4) {

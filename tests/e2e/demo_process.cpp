@@ -33,7 +33,7 @@ static HANDLE DemoJob(void)
     return hJob;
 }
 
-bool StartDemo(const char *szProgram, const char *szResults, DemoProcess *pDemo)
+static bool StartDemoWith(const char *szProgram, const char *szResults, const char *szQuiet, DemoProcess *pDemo)
 {
     std::string strJournal = NewJournalPath(szProgram);
     JournalReaderStart(&pDemo->journal, strJournal);
@@ -43,6 +43,10 @@ bool StartDemo(const char *szProgram, const char *szResults, DemoProcess *pDemo)
     /* The child inherits the settings; ours go back to none straight after. */
     SetEnvironmentVariableA("TOLVANE_JOURNAL", strJournal.c_str());
     SetEnvironmentVariableA("TOLVANE_RESULTS", szResults);
+    SetEnvironmentVariableA("TOLVANE_QUIET", szQuiet);
+    if (pDemo->strOutputFolder.empty())
+        pDemo->strOutputFolder = strJournal + ".documents";
+    SetEnvironmentVariableA("TOLVANE_OUTPUT", pDemo->strOutputFolder.c_str());
     std::string strProgram = ProgramPath(szProgram);
     std::string strCommandLine = "\"" + strProgram + "\"";
     STARTUPINFOA si;
@@ -56,7 +60,19 @@ bool StartDemo(const char *szProgram, const char *szResults, DemoProcess *pDemo)
     }
     SetEnvironmentVariableA("TOLVANE_JOURNAL", NULL);
     SetEnvironmentVariableA("TOLVANE_RESULTS", NULL);
+    SetEnvironmentVariableA("TOLVANE_QUIET", NULL);
+    SetEnvironmentVariableA("TOLVANE_OUTPUT", NULL);
     return bStarted != FALSE;
+}
+
+bool StartDemo(const char *szProgram, const char *szResults, DemoProcess *pDemo)
+{
+    return StartDemoWith(szProgram, szResults, "1", pDemo);
+}
+
+bool StartLiveDemo(const char *szProgram, const char *szResults, DemoProcess *pDemo)
+{
+    return StartDemoWith(szProgram, szResults, "0", pDemo);
 }
 
 /* The window shows as it is made, before its buttons: wait for all four. */

@@ -13,15 +13,21 @@ struct DemoProcess {
     JournalReader journal;
     HWND hMainWnd;
     std::vector<HWND> buttons;  /* top to bottom */
+    std::string strOutputFolder; /* where the stand-in writes documents: set before
+                                    starting, or a fresh folder beside the journal */
 };
 
 /* The folder of the programs and tolvane.dll, and a program in it. */
 std::string BinFolder(void);
 std::string ProgramPath(const char *szProgram);
 
-/* Starts the program with its own journal and scripted results; false if it
-   could not be started.  Does not wait for its window. */
+/* Starts the program with its own journal and scripted results, the
+   stand-in quiet; false if it could not be started.  Does not wait for its
+   window. */
 bool StartDemo(const char *szProgram, const char *szResults, DemoProcess *pDemo);
+/* The same with the stand-in live, as a person runs it: the agent shows its
+   windows and takes its time. */
+bool StartLiveDemo(const char *szProgram, const char *szResults, DemoProcess *pDemo);
 
 /* Waits for the tool window and its buttons; false after msTimeout. */
 bool WaitForDemoWindow(DemoProcess *pDemo, DWORD msTimeout);

@@ -9,6 +9,7 @@
 
 #include "demo_process.h"
 #include "desktop.h"
+#include "rtf_reader.h"
 #include "scenario.h"
 
 #include "open_print_demo.h"
@@ -156,22 +157,8 @@ TEST_P(Program, ShowsItsToolWindowAndButtons)
     EXPECT_EQ(0u, WaitForDemoExit(&process, msExit));
 }
 
-static std::vector<char> ReadWholeFile(const std::string &strPath)
-{
-    std::vector<char> bytes;
-    FILE *pf = fopen(strPath.c_str(), "rb");
-    if (pf == NULL)
-        return bytes;
-    char ab[4096];
-    size_t cb;
-    while ((cb = fread(ab, 1, sizeof ab, pf)) > 0)
-        bytes.insert(bytes.end(), ab, ab + cb);
-    fclose(pf);
-    return bytes;
-}
-
 /* The DLLs a PE file imports from, as its import directory names them. */
-static std::vector<std::string> ImportedDlls(const std::vector<char> &image, const IMAGE_NT_HEADERS32 *pNt)
+static std::vector<std::string> ImportedDlls(const std::string &image, const IMAGE_NT_HEADERS32 *pNt)
 {
     std::vector<std::string> dlls;
     const IMAGE_DATA_DIRECTORY &dir = pNt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
@@ -201,7 +188,7 @@ static std::vector<std::string> ImportedDlls(const std::vector<char> &image, con
 
 TEST_P(Program, IsASmall32BitGuiProgramNeedingOnlyThePlatformAndTolvane)
 {
-    std::vector<char> image = ReadWholeFile(ProgramPath(GetParam()->szProgram));
+    std::string image = ReadFileBytes(ProgramPath(GetParam()->szProgram));
     ASSERT_GT(image.size(), sizeof(IMAGE_DOS_HEADER));
     EXPECT_LE(image.size(), 32u * 1024) << "size budget";
 

@@ -19,7 +19,7 @@ static BOOL CALLBACK CollectWindow(HWND hWnd, LPARAM lParam)
     return TRUE;
 }
 
-static std::vector<HWND> FindTopWindows(DWORD dwProcessId, const char *szClass)
+std::vector<HWND> FindTopWindows(DWORD dwProcessId, const char *szClass)
 {
     FindContext context = { dwProcessId, szClass, std::vector<HWND>() };
     EnumWindows(CollectWindow, (LPARAM)&context);

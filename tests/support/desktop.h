@@ -14,6 +14,9 @@ struct BoxSeen {
     std::string strText;
 };
 
+/* The visible top-level windows of a process that have the class. */
+std::vector<HWND> FindTopWindows(DWORD dwProcessId, const char *szClass);
+
 /* The visible message boxes of a process, and one box's texts. */
 std::vector<HWND> FindBoxes(DWORD dwProcessId);
 BoxSeen ReadBox(HWND hBox);

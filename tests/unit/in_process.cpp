@@ -12,7 +12,10 @@ static const HWND ahFakeButton[4] = {
 void ResetDemoState(const char *szResults, JournalReader *pJournal)
 {
     std::string strPath = NewJournalPath("unit");
+    /* The documents a run saves go beside its journal, not into the build. */
+    SetEnvironmentVariableA("TOLVANE_OUTPUT", (strPath + ".documents").c_str());
     StandinConfigure(szResults, strPath.c_str());
+    SetEnvironmentVariableA("TOLVANE_OUTPUT", NULL);
     JournalReaderStart(pJournal, strPath);
 
     hButton1 = ahFakeButton[0];

@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# Runs each of the five demos on the stand-in library, presses each button in
+# turn as a person would (Quit last), and writes a report folder that shows it
+# all on one page:
+#   index.html            the report
+#   <demo>/window.png     the demo's tool window
+#   <demo>/press-N.txt    what pressing button N did: the library calls and notes
+#   <demo>/screen-N.png   the screen after it
+#   <demo>/documents/     every document the stand-in saved or printed, as RTF
+#   <demo>/pages/         each of them rendered page by page (LibreOffice, pdftoppm)
+#
+#   scripts/tour.sh [REPORT]       REPORT: the folder to write, report/ by default
+#
+# Without a display it runs on the virtual one that the set-up starts.  It
+# installs what it needs beyond the set-up (LibreOffice's word processor,
+# poppler's pdftoppm, look-alike fonts for the demos' own) the first time.
+set -e
+here=$(cd "$(dirname "$0")/.." && pwd)
+report=$(mkdir -p "${1:-$here/report}" && cd "${1:-$here/report}" && pwd)
+demos="open_print_demo shapes_demo letter_demo agent_speech_demo agent_question_demo"
+
+. "$here/scripts/setup.sh"
+set -e
+
+# Look-alikes of Arial, Times New Roman, Comic Sans MS and Bookman Old Style,
+# so the pages show four fonts as the demos ask.
+tour_packages="libreoffice-writer-nogui poppler-utils fonts-liberation fonts-comic-neue fonts-urw-base35"
+missing=""
+for p in $tour_packages; do
+    dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed' || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+    echo "tour: installing$missing" >&2
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null
+fi
+
+build=${BUILD_DIR:-$here/build}
+cmake -S "$here" -B "$build" --toolchain "$here/cmake/toolchain-i686-mingw.cmake" >/dev/null
+cmake --build "$build" -j "$(nproc)" --target $demos tolvane tolvane_driver >/dev/null
+
+export WINEPREFIX=$WINEPREFIX_RUN
+driver="$build/tools/tolvane_driver.exe"
+
+for demo in $demos; do
+    out=$report/$demo
+    rm -rf "$out"
+    mkdir -p "$out/documents" "$out/pages"
+    echo "tour: $demo" >&2
+    journal=$out/journal.txt
+    : >"$journal"
+    (
+        cd "$build/bin"
+        TOLVANE_JOURNAL=$(winepath -w "$journal") TOLVANE_OUTPUT=$(winepath -w "$out/documents") \
+            exec wine "$demo.exe" 2>/dev/null
+    ) &
+    demo_pid=$!
+    wine "$driver" wait >/dev/null
+    sleep 1     # let it paint
+    import -display "$DISPLAY" -window root -crop 160x350+0+0 +repage "$out/window.png"
+    taken=0
+    for button in 1 2 3 4; do
+        wine "$driver" press "$button" >"$out/press-$button.txt" 2>&1 || true
+        if [ "$button" = 4 ]; then
+            wait "$demo_pid" || true
+        else
+            sleep 0.3
+            import -display "$DISPLAY" -window root -resize 50% "$out/screen-$button.png"
+        fi
+        # The journal lines since the last press; Quit's include what was saved at the end.
+        lines=$(wc -l <"$journal")
+        tail -n +"$((taken + 1))" "$journal" >>"$out/press-$button.txt"
+        taken=$lines
+    done
+done
+
+# Every saved or printed document, page by page.
+profile=$(mktemp -d)
+for demo in $demos; do
+    out=$report/$demo
+    set -- "$out"/documents/*.rtf
+    [ -e "$1" ] || continue
+    soffice -env:UserInstallation="file://$profile" --headless --convert-to pdf --outdir "$out/pages" "$@" >/dev/null 2>&1
+    for pdf in "$out"/pages/*.pdf; do
+        pdftoppm -png -r 60 "$pdf" "${pdf%.pdf}"
+        rm -f "$pdf"
+    done
+done
+rm -rf "$profile"
+
+# ---- The live agent, frame by frame: Agent Speak and Agent Think as they
+# play, and the question balloon before it is answered (scripts/tour-agent.sh,
+# on the same display). ----
+BUILD_DIR=$build TOUR_DISPLAY=$DISPLAY "$here/scripts/tour-agent.sh" "$report/agent-live" ||
+    echo "tour: no pictures of the live agent" >&2
+
+python3 - "$report" $demos <<'EOF'
+import html, os, re, sys
+report, demos = sys.argv[1], sys.argv[2:]
+parts = ['<!DOCTYPE html><html><head><meta charset="utf-8"><title>tolvane demos on the stand-in</title>',
+         '<style>body{font-family:sans-serif;margin:2em;max-width:80em}pre{background:#f4f4f4;padding:.5em;'
+         'white-space:pre-wrap;font-size:85%}img{border:1px solid #ccc;margin:.3em;vertical-align:top}'
+         '.pages img{width:32em}h2{border-bottom:2px solid #1f3f8f}</style></head><body>',
+         '<h1>tolvane demos on the stand-in library</h1>',
+         '<p>Each demo was started on the stand-in <code>tolvane.dll</code> and its buttons were pressed '
+         'top to bottom. Below each press: the calls it made, as the journal records them, and the screen '
+         'after it. Then every document the stand-in saved or printed, rendered page by page.</p>']
+for demo in demos:
+    folder = os.path.join(report, demo)
+    parts.append('<h2 id="%s">%s</h2>' % (demo, demo))
+    parts.append('<img src="%s/window.png" alt="the %s window">' % (demo, demo))
+    for button in range(1, 5):
+        path = os.path.join(folder, 'press-%d.txt' % button)
+        if not os.path.exists(path):
+            continue
+        text = open(path, encoding='utf-8', errors='replace').read()
+        label = re.search(r'pressing button \d+ "([^"]*)"', text)
+        parts.append('<h3>Button %d%s</h3>' % (button, ' "%s"' % html.escape(label.group(1)) if label and label.group(1) else ' (blank)'))
+        parts.append('<pre>%s</pre>' % html.escape(text.strip() or '(no call)'))
+        if os.path.exists(os.path.join(folder, 'screen-%d.png' % button)):
+            parts.append('<img src="%s/screen-%d.png" alt="the screen after it">' % (demo, button))
+    documents = sorted(f for f in os.listdir(os.path.join(folder, 'documents')) if f.endswith('.rtf'))
+    if not documents:
+        parts.append('<p>No document.</p>')
+    for document in documents:
+        stem = document[:-4]
+        pages = sorted((f for f in os.listdir(os.path.join(folder, 'pages'))
+                        if re.fullmatch(re.escape(stem) + r'-\d+\.png', f)),
+                       key=lambda f: int(re.search(r'-(\d+)\.png$', f).group(1)))
+        what = 'printed' if re.search(r'-print\d+$', stem) else 'saved'
+        parts.append('<h3>%s <small>(%s, <a href="%s/documents/%s">RTF</a>)</small></h3><div class="pages">'
+                     % (html.escape(document), what, demo, html.escape(document)))
+        parts.extend('<img src="%s/pages/%s" alt="page %d">' % (demo, html.escape(p), i + 1) for i, p in enumerate(pages))
+        parts.append('</div>')
+# The live agent, frame by frame: the pictures of scripts/tour-agent.sh.
+frames = os.path.join(report, 'agent-live', 'frames.txt')
+if os.path.exists(frames):
+    parts.append('<h2 id="agent-live">The live agent, frame by frame</h2>')
+    parts.append('<p>Agent Speak and Agent Think as they play, and the question balloon before it is answered '
+                 '(<a href="agent-live/index.html">on a page of their own</a>).</p>')
+    for line in open(frames, encoding='utf-8'):
+        name, _, caption = line.rstrip('\n').partition('\t')
+        parts.append('<figure><img src="agent-live/%s" alt="%s"><figcaption>%s</figcaption></figure>'
+                     % (html.escape(name), html.escape(name), html.escape(caption)))
+parts.append('</body></html>')
+open(os.path.join(report, 'index.html'), 'w', encoding='utf-8').write('\n'.join(parts))
+EOF
+echo "tour: the report is $report/index.html" >&2

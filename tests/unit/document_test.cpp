@@ -1,0 +1,828 @@
+/*
+ * document_test.cpp - the stand-in's documents: what the calls put into them,
+ * read back from the saved RTF by the tests' own reader, and what becomes of
+ * files, bad arguments and scripted results.
+ */
+#include <windows.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "journal.h"
+#include "rtf_reader.h"
+#include "standin.h"
+#include "tolvane.h"
+
+namespace {
+
+/* A fresh stand-in whose documents go to a folder of this test's own. */
+struct OutputRun {
+    std::string strFolder;
+    JournalReader journal;
+};
+
+std::string NewFolderPath(const char *szTag)
+{
+    static int nSerial;
+    char szTemp[MAX_PATH], szPath[MAX_PATH];
+    GetTempPathA(sizeof szTemp, szTemp);
+    snprintf(szPath, sizeof szPath, "%stolvane-%s-%lu-%d", szTemp, szTag, GetCurrentProcessId(), ++nSerial);
+    return szPath;
+}
+
+void Start(OutputRun *pRun, const char *szResults = NULL, const char *szBelow = "")
+{
+    pRun->strFolder = NewFolderPath("documents") + szBelow;
+    std::string strJournal = NewJournalPath("document");
+    SetEnvironmentVariableA("TOLVANE_OUTPUT", pRun->strFolder.c_str());
+    StandinConfigure(szResults, strJournal.c_str());
+    SetEnvironmentVariableA("TOLVANE_OUTPUT", NULL);
+    JournalReaderStart(&pRun->journal, strJournal);
+}
+
+bool Exists(const std::string &strPath)
+{
+    return GetFileAttributesA(strPath.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+RtfDocument Saved(const OutputRun &run, const char *szName = "Document1.rtf")
+{
+    std::string strPath = run.strFolder + "\\" + szName;
+    RtfDocument doc = ReadRtf(ReadFileBytes(strPath));
+    EXPECT_TRUE(doc.bParsed) << strPath << ": " << doc.strProblem;
+    return doc;
+}
+
+std::vector<std::string> Notes(OutputRun *pRun)
+{
+    std::vector<std::string> notes;
+    for (const JournalEntry &entry : JournalTake(&pRun->journal))
+        if (entry.bNote)
+            notes.push_back(entry.strLine);
+    return notes;
+}
+
+/* One new document, made by pfnCalls, closed and read back. */
+RtfDocument Written(void (*pfnCalls)(void), OutputRun *pRun = NULL)
+{
+    OutputRun run;
+    if (pRun == NULL)
+        pRun = &run;
+    Start(pRun);
+    EXPECT_EQ(1, WDOCUMENT_Open(0, 0, ""));
+    pfnCalls();
+    EXPECT_EQ(1, WDOCUMENT_Close());
+    return Saved(*pRun);
+}
+
+const RtfRun *RunWith(const RtfDocument &doc, const std::string &strText)
+{
+    for (const RtfParagraph &para : doc.paragraphs)
+        for (const RtfRun &run : para.runs)
+            if (run.strText.find(strText) != std::string::npos)
+                return &run;
+    return NULL;
+}
+
+std::string WriteFixture(const char *szName, const std::string &strBytes)
+{
+    static std::string strFolder;
+    if (strFolder.empty()) {
+        strFolder = NewFolderPath("fixtures");
+        CreateDirectoryA(strFolder.c_str(), NULL);
+    }
+    std::string strPath = strFolder + "\\" + szName;
+    FILE *pf = fopen(strPath.c_str(), "wb");
+    fwrite(strBytes.data(), 1, strBytes.size(), pf);
+    fclose(pf);
+    return strPath;
+}
+
+std::string Today(const char *szDatePicture)
+{
+    char sz[128];
+    GetDateFormatA(LOCALE_USER_DEFAULT, 0, NULL, szDatePicture, sz, sizeof sz);
+    return sz;
+}
+
+} // namespace
+
+/* ---- Text ---- */
+
+TEST(DocumentText, ComesBackByteForByte)
+{
+    static const struct { const char *szWritten, *szRead; } cases[] = {
+        { "Chapter 1", "Chapter 1" },
+        { "a \\ back slash, {braces} and }{", "a \\ back slash, {braces} and }{" },
+        { "caf\xe9, \x80 5, \xa0\xff", "caf\xe9, \x80 5, \xa0\xff" },
+        { "\x01\x1f\x7f", "\x01\x1f\x7f" },
+        { "tab\tstop", "tab\tstop" },
+        { "two\nparagraphs\n", "two\nparagraphs\n" },
+        { "line\r\nends\rof all kinds", "line\nends\nof all kinds" },
+        { "This            shows the shape In-Front of the text.\n\n",
+          "This            shows the shape In-Front of the text.\n\n" },
+        { "", "" },
+    };
+    for (const auto &c : cases) {
+        OutputRun run;
+        Start(&run);
+        WDOCUMENT_Open(0, 0, "");
+        EXPECT_EQ(1, WTEXT_WriteText(c.szWritten));
+        WDOCUMENT_Close();
+        EXPECT_EQ(c.szRead, Saved(run).strText) << "written: " << c.szWritten;
+    }
+}
+
+TEST(DocumentText, ParagraphsAreAddedAfterAndInsertedAbove)
+{
+    RtfDocument doc = Written([] {
+        WTEXT_WriteText("one\ntwo");
+        WPARAGRAPH_Insert();        /* above "two", which goes on */
+        WTEXT_WriteText(" more");
+        WPARAGRAPH_Add();
+        WTEXT_WriteText("three");
+    });
+    EXPECT_EQ("one\n\ntwo more\nthree", doc.strText);
+}
+
+TEST(DocumentText, AlignmentBelongsToTheParagraphAndTheOnesAfter)
+{
+    RtfDocument doc = Written([] {
+        WTEXT_WriteText("left\n");
+        WPARAGRAPH_Align(1);
+        WTEXT_WriteText("centre\n");
+        WPARAGRAPH_Align(2);
+        WTEXT_WriteText("right\nstill right\n");
+        WPARAGRAPH_Align(3);
+        WTEXT_WriteText("justified");
+    });
+    ASSERT_EQ(5u, doc.paragraphs.size());
+    const int anAlign[] = { 0, 1, 2, 2, 3 };
+    for (size_t i = 0; i < 5; i++)
+        EXPECT_EQ(anAlign[i], doc.paragraphs[i].nAlign) << doc.paragraphs[i].strText;
+}
+
+/* ---- Character format ---- */
+
+TEST(DocumentFormat, EachCallShowsInTheTextWrittenAfterIt)
+{
+    struct Case {
+        const char *szName;
+        void (*pfnCalls)(void);
+        void (*pfnExpect)(RtfRun *);
+    };
+    static const Case cases[] = {
+        { "a whole font", [] { WFONT_SetFont("Times New Roman", 14, 1, 0xff0000, 0, 1, 1, 1, 0); },
+          [](RtfRun *p) { p->strFont = "Times New Roman"; p->nHalfPoints = 28; p->colour = RtfRgb(0, 0, 255);
+                          p->bBold = p->bItalic = p->bStrike = true; p->nUnderline = 1; } },
+        { "a font's character set", [] { WFONT_SetFont("Arial", 12, 0, 0xff, 1, 0, 0, 0, 1); },
+          [](RtfRun *p) { p->strFont = "Arial"; p->nFontCharSet = 1; p->colour = RtfRgb(255, 0, 0); } },
+        { "a font with the size kept", [] { WFONT_SetSize(20); WFONT_SetFont("Arial", 0, 0, -1, 0, 0, 0, 0, 0); },
+          [](RtfRun *p) { p->strFont = "Arial"; p->nHalfPoints = 40; } },
+        { "a whole font puts out what it does not name",
+          [] { WFONT_SetOnOff(6, 1); WFONT_SetOnOff(9, 1); WFONT_SetFont("Arial", 12, 0, 0, 0, 0, 0, 0, 0); },
+          [](RtfRun *p) { p->strFont = "Arial"; p->colour = RtfRgb(0, 0, 0); } },
+        { "a name", [] { WFONT_SetName("Bookman Old Style"); }, [](RtfRun *p) { p->strFont = "Bookman Old Style"; } },
+        { "a symbol font's name", [] { WFONT_SetName("Wingdings"); },
+          [](RtfRun *p) { p->strFont = "Wingdings"; p->nFontCharSet = SYMBOL_CHARSET; } },
+        { "a size", [] { WFONT_SetSize(28); }, [](RtfRun *p) { p->nHalfPoints = 56; } },
+        { "a colour", [] { WFONT_SetColour(0xcc44cc); }, [](RtfRun *p) { p->colour = RtfRgb(0xcc, 0x44, 0xcc); } },
+        { "colour index 11", [] { WFONT_SetColourIndex(11); }, [](RtfRun *p) { p->colour = RtfRgb(255, 255, 0); } },
+        { "colour index 4", [] { WFONT_SetColourIndex(4); }, [](RtfRun *p) { p->colour = RtfRgb(0, 0, 128); } },
+        { "bold", [] { WFONT_SetOnOff(1, 1); }, [](RtfRun *p) { p->bBold = true; } },
+        { "bold on and off", [] { WFONT_SetOnOff(1, 1); WFONT_SetOnOff(1, 0); }, [](RtfRun *) {} },
+        { "italic", [] { WFONT_SetOnOff(2, 1); }, [](RtfRun *p) { p->bItalic = true; } },
+        { "underline", [] { WFONT_SetOnOff(3, 1); }, [](RtfRun *p) { p->nUnderline = 1; } },
+        { "double underline", [] { WFONT_SetOnOff(4, 1); }, [](RtfRun *p) { p->nUnderline = 2; } },
+        { "strikethrough", [] { WFONT_SetOnOff(5, 1); }, [](RtfRun *p) { p->bStrike = true; } },
+        { "shadow", [] { WFONT_SetOnOff(6, 1); }, [](RtfRun *p) { p->bShadow = true; } },
+        { "outline", [] { WFONT_SetOnOff(7, 1); }, [](RtfRun *p) { p->bOutline = true; } },
+        { "small capitals", [] { WFONT_SetOnOff(8, 1); }, [](RtfRun *p) { p->bSmallCaps = true; } },
+        { "capitals", [] { WFONT_SetOnOff(9, 1); }, [](RtfRun *p) { p->bCaps = true; } },
+        { "superscript", [] { WFONT_SetOnOff(10, 1); }, [](RtfRun *p) { p->nScript = 1; } },
+        { "subscript after superscript", [] { WFONT_SetOnOff(10, 1); WFONT_SetOnOff(11, 1); },
+          [](RtfRun *p) { p->nScript = 2; } },
+        { "hidden", [] { WFONT_SetOnOff(12, 1); }, [](RtfRun *p) { p->bHidden = true; } },
+        { "spelling not checked", [] { WSETTING_SetOnOff(42, 0, 0); }, [](RtfRun *p) { p->bNoProof = true; } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.szName);
+        static void (*pfnCalls)(void);
+        pfnCalls = c.pfnCalls;
+        RtfDocument doc = Written([] { pfnCalls(); WTEXT_WriteText("x"); });
+        const RtfRun *pRun = RunWith(doc, "x");
+        ASSERT_TRUE(pRun != NULL);
+        RtfRun expected;
+        expected.strFont = "Times New Roman";      /* a new document's */
+        c.pfnExpect(&expected);
+        EXPECT_EQ(expected.strFont, pRun->strFont);
+        EXPECT_EQ(expected.nFontCharSet, pRun->nFontCharSet);
+        EXPECT_EQ(expected.nHalfPoints, pRun->nHalfPoints);
+        EXPECT_EQ(expected.colour, pRun->colour);
+        EXPECT_EQ(expected.bBold, pRun->bBold);
+        EXPECT_EQ(expected.bItalic, pRun->bItalic);
+        EXPECT_EQ(expected.nUnderline, pRun->nUnderline);
+        EXPECT_EQ(expected.bStrike, pRun->bStrike);
+        EXPECT_EQ(expected.bShadow, pRun->bShadow);
+        EXPECT_EQ(expected.bOutline, pRun->bOutline);
+        EXPECT_EQ(expected.bSmallCaps, pRun->bSmallCaps);
+        EXPECT_EQ(expected.bCaps, pRun->bCaps);
+        EXPECT_EQ(expected.nScript, pRun->nScript);
+        EXPECT_EQ(expected.bHidden, pRun->bHidden);
+        EXPECT_EQ(expected.bNoProof, pRun->bNoProof);
+    }
+}
+
+TEST(DocumentFormat, ARangeFontReachesWhatIsWrittenAlready)
+{
+    RtfDocument doc = Written([] {
+        WFONT_SetOnOff(1, 1);
+        WTEXT_WriteText("before\n");
+        WFONT_SetRangeFont("Arial", 20, 0, 0xff, 0, 0, 0, 0, 1);
+        WTEXT_WriteText("after");
+        WINSERT_Symbol(128, "Times New Roman", 0, -1);
+    });
+    for (const char *szText : { "before", "after" }) {
+        const RtfRun *pRun = RunWith(doc, szText);
+        ASSERT_TRUE(pRun != NULL) << szText;
+        EXPECT_EQ("Arial", pRun->strFont) << szText;
+        EXPECT_EQ(40, pRun->nHalfPoints) << szText;
+        EXPECT_EQ(RtfRgb(255, 0, 0), pRun->colour) << szText;
+        EXPECT_FALSE(pRun->bBold) << szText;
+    }
+    EXPECT_EQ("Times New Roman", RunWith(doc, "\x80")->strFont) << "a symbol keeps its font";
+}
+
+/* ---- What is inserted ---- */
+
+TEST(DocumentInsert, ADateIsAFieldWithItsFormatOrFixedText)
+{
+    RtfDocument doc = Written([] {
+        WINSERT_DateTime("dddd, dd MMMM yyyy", 0, 0);
+        WTEXT_WriteText("|");
+        WINSERT_DateTime("'Day' d 'of' yyyy", 1, 0);
+    });
+    ASSERT_EQ(1u, doc.fields.size());
+    EXPECT_EQ("DATE \\@ \"dddd, dd MMMM yyyy\"", doc.fields[0].strInstruction);
+    EXPECT_EQ(Today("dddd, dd MMMM yyyy"), doc.fields[0].strResult);
+    EXPECT_EQ(Today("dddd, dd MMMM yyyy") + "|Day " + Today("d") + " of " + Today("yyyy"), doc.strText);
+}
+
+TEST(DocumentInsert, AutoTextComesFromTheGlossaryOrIsItsOwnName)
+{
+    static const struct { const char *szEntry, *szText; bool bNoted; } cases[] = {
+        { "Reference:", "Reference:", false },
+        { "Sincerely yours,", "Sincerely yours,", false },
+        { "confidential", "CONFIDENTIAL", false },
+        { "Not in the glossary", "Not in the glossary", true },
+    };
+    for (const auto &c : cases) {
+        OutputRun run;
+        Start(&run);
+        WDOCUMENT_Open(0, 0, "");
+        Notes(&run);
+        EXPECT_EQ(1, WINSERT_AutoText(c.szEntry)) << c.szEntry;
+        EXPECT_EQ(c.bNoted ? 1u : 0u, Notes(&run).size()) << c.szEntry;
+        WDOCUMENT_Close();
+        EXPECT_EQ(c.szText, Saved(run).strText);
+    }
+}
+
+TEST(DocumentInsert, ASymbolIsACharacterOfItsFont)
+{
+    static const struct {
+        int nChar; const char *szFont; int bUnicode; int nColour;
+        const char *szText; const char *szReadFont; int nCharSet; RtfColour colour;
+    } cases[] = {
+        { 128, "Arial", 0, 0xff, "\x80", "Arial", 0, RtfRgb(255, 0, 0) },        /* the euro sign */
+        { 0xe9, "Arial", 1, -1, "\xe9", "Arial", 0, RtfRgb(0, 0, 255) },
+        { 'J', "Wingdings", 0, -1, "J", "Wingdings", SYMBOL_CHARSET, RtfRgb(0, 0, 255) },
+        { 'x', "", 0, -1, "x", "Times New Roman", 0, RtfRgb(0, 0, 255) },
+    };
+    for (const auto &c : cases) {
+        OutputRun run;
+        Start(&run);
+        WDOCUMENT_Open(0, 0, "");
+        WFONT_SetColour(0xff0000);
+        EXPECT_EQ(1, WINSERT_Symbol(c.nChar, c.szFont, c.bUnicode, c.nColour));
+        WDOCUMENT_Close();
+        RtfDocument doc = Saved(run);
+        EXPECT_EQ(c.szText, doc.strText) << c.nChar;
+        const RtfRun *pRun = RunWith(doc, c.szText);
+        ASSERT_TRUE(pRun != NULL);
+        EXPECT_EQ(c.szReadFont, pRun->strFont) << c.nChar;
+        EXPECT_EQ(c.nCharSet, pRun->nFontCharSet) << c.nChar;
+        EXPECT_EQ(c.colour, pRun->colour) << c.nChar;
+    }
+}
+
+TEST(DocumentInsert, AHyperlinkIsALinkFieldShowingItsText)
+{
+    RtfDocument doc = Written([] {
+        WINSERT_HyperLink("https://www.brelvan.com/a\\b\"c", "Under {Construction}", "brelvan website");
+        WTEXT_WriteText("|");
+        WINSERT_HyperLink("https://example.org/", "", "");
+    });
+    ASSERT_EQ(2u, doc.fields.size());
+    EXPECT_EQ("HYPERLINK \"https://www.brelvan.com/a\\\\b\\\"c\" \\o \"Under {Construction}\"",
+              doc.fields[0].strInstruction);
+    EXPECT_EQ("brelvan website", doc.fields[0].strResult);
+    EXPECT_EQ("HYPERLINK \"https://example.org/\"", doc.fields[1].strInstruction);
+    EXPECT_EQ("brelvan website|https://example.org/", doc.strText);
+    const RtfRun *pRun = RunWith(doc, "brelvan website");
+    ASSERT_TRUE(pRun != NULL);
+    EXPECT_TRUE(pRun->bInField);
+    EXPECT_EQ(1, pRun->nUnderline);
+    EXPECT_EQ(RtfRgb(0, 0, 255), pRun->colour);
+}
+
+TEST(DocumentInsert, BorderedTextIsABoxOfParagraphsOfItsOwn)
+{
+    RtfDocument doc = Written([] {
+        WTEXT_WriteText("England\nbefore");
+        WPARAGRAPH_Align(2);
+        WFONT_SetColour(0xffff);
+        WTEXT_WriteBorderedText("Nottingham\nCastle\n", 7, 10, 275, 0xcc00, 0xffff, 0, 1, 30, 20);
+        WTEXT_WriteText("after");
+    });
+    EXPECT_EQ("England\nbefore\nNottingham\nCastle\nafter", doc.strText);
+    ASSERT_EQ(5u, doc.paragraphs.size());
+    for (size_t i = 2; i <= 3; i++) {
+        const RtfParagraph &box = doc.paragraphs[i];
+        SCOPED_TRACE(box.strText);
+        EXPECT_EQ(1, box.nAlign);
+        EXPECT_EQ(200, box.nLeftIndent);
+        EXPECT_EQ(11906 - 2 * 1440 - 200 - 5500, box.nRightIndent) << "275 points wide";
+        EXPECT_EQ(RtfRgb(0, 204, 0), box.shading);
+        for (const RtfBorder *pSide : { &box.top, &box.bottom, &box.left, &box.right }) {
+            EXPECT_EQ("brdrthtnsg", pSide->strStyle);
+            EXPECT_EQ(RtfRgb(255, 255, 0), pSide->colour);
+        }
+        EXPECT_EQ(400, box.top.nSpace);
+        EXPECT_EQ(600, box.left.nSpace);
+        EXPECT_EQ(RtfRgb(255, 255, 0), box.runs[0].colour);
+    }
+    for (size_t i : { 1u, 4u }) {
+        EXPECT_EQ("", doc.paragraphs[i].top.strStyle) << doc.paragraphs[i].strText;
+        EXPECT_EQ(-1, doc.paragraphs[i].shading) << doc.paragraphs[i].strText;
+        EXPECT_EQ(2, doc.paragraphs[i].nAlign) << doc.paragraphs[i].strText;
+    }
+}
+
+/* ---- Drawings ---- */
+
+TEST(DocumentDrawing, EachWrappingIsTheRtfOneItsNameSays)
+{
+    static const struct { int nWrap; int nWr, nWrk, nBehind; } cases[] = {
+        { 0, 2, 2, 0 },     /* beside: square, text on the right only */
+        { 1, 2, 0, 0 },     /* square, both sides */
+        { 2, 4, 0, 0 },     /* tight */
+        { 3, 3, 0, 0 },     /* in front of the text */
+        { 4, 1, 0, 0 },     /* top and bottom */
+        { 5, 3, 0, 1 },     /* behind the text */
+    };
+    for (const auto &c : cases) {
+        static int nWrap;
+        nWrap = c.nWrap;
+        RtfDocument doc = Written([] { WPARAGRAPH_AddShape(17, 0, 0, 50, 50, nWrap, 1, 0xff, 0xffff, 0); });
+        ASSERT_EQ(1u, doc.shapes.size()) << "wrapping " << c.nWrap;
+        EXPECT_EQ(c.nWr, doc.shapes[0].words["shpwr"]) << "wrapping " << c.nWrap;
+        EXPECT_EQ(c.nWrk, doc.shapes[0].words["shpwrk"]) << "wrapping " << c.nWrap;
+        EXPECT_EQ(c.nBehind, doc.shapes[0].words["shpfblwtxt"]) << "wrapping " << c.nWrap;
+    }
+}
+
+TEST(DocumentDrawing, AShapeStandsInTheParagraphAboveWithItsPlaceSizeAndColours)
+{
+    RtfDocument doc = Written([] {
+        WTEXT_WriteText("above\n");
+        WPARAGRAPH_AddShape(17, 150, 10, 50, 60, 3, 1, 0xff, 0xffff, 1);
+        WPARAGRAPH_AddShape(1, -5, 0, 20, 10, 1, 0, 0xff0000, 0, 0);
+        WTEXT_WriteText("below");
+    });
+    EXPECT_EQ("above\nbelow", doc.strText);
+    ASSERT_EQ(2u, doc.shapes.size());
+    RtfShape &star = doc.shapes[0];
+    EXPECT_EQ(0u, star.iParagraph) << "in \"above\"";
+    EXPECT_EQ(3000, star.nLeft);
+    EXPECT_EQ(200, star.nTop);
+    EXPECT_EQ(4000, star.nRight);
+    EXPECT_EQ(1400, star.nBottom);
+    EXPECT_EQ(1, star.words["shpbxcolumn"]);
+    EXPECT_EQ(1, star.words["shpbypara"]);
+    EXPECT_EQ("12", star.properties["shapeType"]) << "shape 17, a five-pointed star";
+    EXPECT_EQ("1", star.properties["fFilled"]);
+    EXPECT_EQ("65535", star.properties["fillColor"]);
+    EXPECT_EQ("255", star.properties["lineColor"]);
+    EXPECT_EQ("1", star.properties["fShadow"]);
+    RtfShape &box = doc.shapes[1];
+    EXPECT_EQ("1", box.properties["shapeType"]) << "shape 1, a rectangle";
+    EXPECT_EQ(-100, box.nLeft);
+    EXPECT_EQ("0", box.properties["fFilled"]);
+    EXPECT_EQ("16711680", box.properties["lineColor"]);
+    EXPECT_EQ("0", box.properties["fShadow"]);
+}
+
+namespace {
+
+/* Just enough of a JPEG for its size: start, an application segment, fill
+   bytes, a table segment whose marker is no frame's, the frame, end. */
+std::string Jpeg(unsigned char bFrame, int cx, int cy)
+{
+    std::string str("\xff\xd8", 2);
+    str += std::string("\xff\xe0\x00\x06JFIF", 8);
+    str += std::string("\xff\xff\xc4\x00\x04\x00\x00", 7);
+    str += std::string("\xff", 1) + (char)bFrame + std::string("\x00\x0b\x08", 3);
+    str += (char)(cy >> 8);
+    str += (char)cy;
+    str += (char)(cx >> 8);
+    str += (char)cx;
+    str += std::string("\x01\x01\x11\x00\xff\xd9", 6);
+    return str;
+}
+
+std::string Png(int cx, int cy)
+{
+    std::string str("\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR", 16);
+    for (int n : { cx, cy })
+        for (int nShift = 24; nShift >= 0; nShift -= 8)
+            str += (char)(n >> nShift);
+    str += std::string("\x08\x02\x00\x00\x00\x00\x00\x00\x00", 9);
+    return str;
+}
+
+} // namespace
+
+TEST(DocumentDrawing, APictureGoesInWhole)
+{
+    static const struct {
+        const char *szName;
+        std::string strBytes;
+        int nBorder, bKeep, cx, cy;
+        const char *szKind;
+        int cxPixels, cyPixels, cxGoal, cyGoal;
+    } cases[] = {
+        { "crest.jpg", Jpeg(0xc0, 160, 120), 0, 1, 70, 70, "jpegblip", 160, 120, 1400, 1050 },
+        { "tall.jpg", Jpeg(0xc2, 100, 400), 0, 1, 70, 70, "jpegblip", 100, 400, 350, 1400 },
+        { "stretched.jpg", Jpeg(0xc1, 100, 400), 2, 0, 70, 70, "jpegblip", 100, 400, 1400, 1400 },
+        { "own size.png", Png(40, 30), 0, 0, 0, 0, "pngblip", 40, 30, 600, 450 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.szName);
+        OutputRun run;
+        Start(&run);
+        std::string strPath = WriteFixture(c.szName, c.strBytes);
+        WDOCUMENT_Open(0, 0, "");
+        EXPECT_EQ(1, WPARAGRAPH_AddPicture(strPath.c_str(), c.nBorder, c.bKeep, 148, 0, c.cx, c.cy, 1, 0));
+        WDOCUMENT_Close();
+        RtfDocument doc = Saved(run);
+        ASSERT_EQ(1u, doc.shapes.size());
+        RtfShape &picture = doc.shapes[0];
+        EXPECT_EQ("75", picture.properties["shapeType"]);
+        EXPECT_EQ(c.szKind, picture.strPictureKind);
+        EXPECT_EQ(c.cxPixels, picture.pictureWords["picw"]);
+        EXPECT_EQ(c.cyPixels, picture.pictureWords["pich"]);
+        EXPECT_EQ(c.cxGoal, picture.pictureWords["picwgoal"]);
+        EXPECT_EQ(c.cyGoal, picture.pictureWords["pichgoal"]);
+        EXPECT_EQ(2960 + c.cxGoal, picture.nRight);
+        EXPECT_EQ(c.nBorder > 0 ? "1" : "0", picture.properties["fLine"]);
+        EXPECT_EQ(std::vector<unsigned char>(c.strBytes.begin(), c.strBytes.end()), picture.picture);
+    }
+}
+
+/* ---- Files ---- */
+
+TEST(DocumentFiles, CloseSavesPrintWritesNumberedFilesAndNothingIsWrittenOver)
+{
+    OutputRun run;
+    Start(&run);
+    CreateDirectoryA(run.strFolder.c_str(), NULL);
+    {
+        FILE *pf = fopen((run.strFolder + "\\Document1.rtf").c_str(), "wb");
+        fputs("someone else's", pf);
+        fclose(pf);
+    }
+    WDOCUMENT_Open(0, 0, "");
+    WTEXT_WriteText("first");
+    Notes(&run);
+    EXPECT_EQ(1, WDOCUMENT_PrintCurrentPage());
+    WTEXT_WriteText(" and second");
+    EXPECT_EQ(1, WDOCUMENT_PrintCurrentPage());
+    std::vector<std::string> notes = Notes(&run);
+    ASSERT_EQ(2u, notes.size());
+    EXPECT_EQ("# WDOCUMENT_PrintCurrentPage: printed Document1 to " + run.strFolder + "\\Document1-print1.rtf", notes[0]);
+    EXPECT_EQ(1, WDOCUMENT_Close());
+    notes = Notes(&run);
+    ASSERT_EQ(1u, notes.size());
+    EXPECT_EQ("# WDOCUMENT_Close: saved Document1 to " + run.strFolder + "\\Document1-2.rtf", notes[0]);
+
+    EXPECT_EQ("first", Saved(run, "Document1-print1.rtf").strText);
+    EXPECT_EQ("first and second", Saved(run, "Document1-print2.rtf").strText);
+    EXPECT_EQ("first and second", Saved(run, "Document1-2.rtf").strText);
+    EXPECT_EQ("someone else's", ReadFileBytes(run.strFolder + "\\Document1.rtf"));
+}
+
+TEST(DocumentFiles, TheLatestOpenIsTheOneWrittenToAndTheEndSavesTheRest)
+{
+    OutputRun run;
+    Start(&run, NULL, "\\deeper\\still");     /* made when first needed */
+    WDOCUMENT_Open(0, 0, "");
+    WTEXT_WriteText("one");
+    WDOCUMENT_Open(0, 0, "");
+    WTEXT_WriteText("two");
+    WDOCUMENT_Open(0, 0, "");
+    WTEXT_WriteText("three");
+    EXPECT_EQ(1, WDOCUMENT_Close());
+    WTEXT_WriteText(" more");
+    StandinShutdown();
+    EXPECT_EQ("three", Saved(run, "Document3.rtf").strText);
+    EXPECT_EQ("two more", Saved(run, "Document2.rtf").strText);
+    EXPECT_EQ("one", Saved(run, "Document1.rtf").strText);
+
+    /* Starting afresh drops what is open, unsaved. */
+    Start(&run);
+    WDOCUMENT_Open(0, 0, "");
+    Start(&run);
+    StandinShutdown();
+    EXPECT_FALSE(Exists(run.strFolder));
+}
+
+TEST(DocumentFiles, AFolderThatCannotBeMadeKeepsTheDocumentOpen)
+{
+    std::string strFile = WriteFixture("in the way", "a file, not a folder");
+    SetEnvironmentVariableA("TOLVANE_OUTPUT", (strFile + "\\out").c_str());
+    StandinConfigure(NULL, NewJournalPath("document").c_str());
+    SetEnvironmentVariableA("TOLVANE_OUTPUT", NULL);
+    WDOCUMENT_Open(0, 0, "");
+    WTEXT_WriteText("kept");
+    EXPECT_EQ(0, WDOCUMENT_PrintCurrentPage());
+    EXPECT_EQ(0, WDOCUMENT_Close());
+    EXPECT_EQ(1, WTEXT_WriteText(" still")) << "the document is still open";
+}
+
+/* ---- Opening files ---- */
+
+namespace {
+
+const char szSampleRtf[] =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}"
+    "{\\f1\\fswiss\\fcharset0 Arial{\\*\\falt Helvetica};}}"
+    "{\\colortbl;\\red200\\green16\\blue46;}{\\info{\\title ignored}}\r\n"
+    "\\pard\\qc\\f1\\fs40\\b Title\\par\r\n"
+    "\\pard\\plain\\f0 caf\\'e9 {\\cf1 red} \\u8364\\'80 5\\tab end\\line next\\par\r\n"
+    "{\\pict\\jpegblip 0102}{\\field{\\*\\fldinst {HYPERLINK \"https://example.org/\"}}{\\fldrslt {\\ul link}}}"
+    " \\{braces\\}}";
+
+} // namespace
+
+TEST(DocumentOpen, AnRtfFileIsReadAndSavedAgainUnderItsName)
+{
+    OutputRun run;
+    Start(&run);
+    std::string strPath = WriteFixture("Sample.doc", szSampleRtf);
+    EXPECT_EQ(1, WDOCUMENT_Open(0, 1, strPath.c_str()));
+    std::vector<std::string> notes = Notes(&run);
+    ASSERT_EQ(2u, notes.size());
+    EXPECT_EQ("# WDOCUMENT_Open: " + strPath + ": 1 pictures, drawings or objects left out", notes[0]);
+    EXPECT_EQ("# WDOCUMENT_Open: " + strPath + " opened as Sample", notes[1]);
+    EXPECT_EQ(0, WTEXT_WriteText("more")) << "opened read-only";
+    EXPECT_EQ(1u, Notes(&run).size());
+    EXPECT_EQ(1, WDOCUMENT_Close());
+
+    RtfDocument doc = Saved(run, "Sample.rtf");
+    EXPECT_EQ("Title\ncaf\xe9 red \x80 5\tend\nnext\nlink {braces}", doc.strText);
+    EXPECT_EQ(1, doc.paragraphs[0].nAlign);
+    const RtfRun *pTitle = RunWith(doc, "Title");
+    EXPECT_EQ("Arial", pTitle->strFont);
+    EXPECT_EQ(40, pTitle->nHalfPoints);
+    EXPECT_TRUE(pTitle->bBold);
+    EXPECT_EQ(RtfRgb(200, 16, 46), RunWith(doc, "red")->colour);
+    EXPECT_FALSE(RunWith(doc, "caf")->bBold);
+    ASSERT_EQ(1u, doc.fields.size());
+    EXPECT_EQ("HYPERLINK \"https://example.org/\"", doc.fields[0].strInstruction);
+    EXPECT_EQ("# WDOCUMENT_Open: " + strPath + ": 1 pictures, drawings or objects left out", notes[0]);
+    EXPECT_EQ(szSampleRtf, ReadFileBytes(strPath)) << "the file opened is left as it was";
+}
+
+TEST(DocumentOpen, WhatIsNoRtfIsReadAsTextOrRefused)
+{
+    struct Case {
+        const char *szName;
+        std::string strBytes;
+        int nFormat;
+        int nResult;
+        const char *szText;         /* of the saved document, when it opened */
+        const char *szNote;         /* ends the note */
+    };
+    static const Case cases[] = {
+        { "notes.txt", "plain\r\ntext", 0, 1, "plain\ntext", "is not an RTF document: read as plain text" },
+        { "notes2.txt", "plain text", 1, 0, NULL, "is not an RTF document: no document opened" },
+        { "source.rtf", "{\\rtf1 x}", 2, 1, "{\\rtf1 x}", "opened as source" },
+        { "binary.doc", std::string("\xd0\xcf\x11\xe0\x00\x00", 6), 0, 0, NULL,
+          "is neither an RTF document nor plain text: no document opened" },
+        { "missing.doc", "", 0, 0, NULL, "not found: no document opened" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.szName);
+        OutputRun run;
+        Start(&run);
+        std::string strPath = WriteFixture(c.szName, c.strBytes);
+        if (c.nResult == 0 && c.strBytes.empty())
+            DeleteFileA(strPath.c_str());
+        EXPECT_EQ(c.nResult, WDOCUMENT_Open(c.nFormat, 0, strPath.c_str()));
+        std::vector<std::string> notes = Notes(&run);
+        ASSERT_FALSE(notes.empty());
+        const std::string &strNote = notes[0];
+        EXPECT_EQ(c.szNote, strNote.substr(strNote.size() - std::min(strNote.size(), strlen(c.szNote)))) << strNote;
+        EXPECT_NE(std::string::npos, strNote.find(strPath)) << strNote;
+        WDOCUMENT_Close();
+        std::string strTitle = c.szName;
+        strTitle = strTitle.substr(0, strTitle.find('.'));
+        if (c.szText != NULL)
+            EXPECT_EQ(c.szText, Saved(run, (strTitle + ".rtf").c_str()).strText);
+        else
+            EXPECT_FALSE(Exists(run.strFolder));
+    }
+}
+
+/* ---- Bad arguments, scripted results, no document ---- */
+
+TEST(DocumentBadInput, IsNotedAndRefusedAndWhatWasWrittenStays)
+{
+    struct Case {
+        const char *szFunction;
+        int (*pfnCall)(void);
+    };
+    static const Case cases[] = {
+        { "WDOCUMENT_ChangeView", [] { return WDOCUMENT_ChangeView(9); } },
+        { "WSETTING_SetOnOff", [] { return WSETTING_SetOnOff(99, 1, 0); } },
+        { "WSETTING_SetOnOff", [] { return WSETTING_SetOnOff(42, 1, 2); } },
+        { "WFONT_SetFont", [] { return WFONT_SetFont(NULL, 12, 0, 0, 0, 0, 0, 0, 0); } },
+        { "WFONT_SetRangeFont", [] { return WFONT_SetRangeFont("Arial", 2000, 0, 0, 0, 0, 0, 0, 0); } },
+        { "WFONT_SetFont", [] { return WFONT_SetFont("Arial", 12, 0, 0x1000000, 0, 0, 0, 0, 0); } },
+        { "WFONT_SetName", [] { return WFONT_SetName(NULL); } },
+        { "WFONT_SetSize", [] { return WFONT_SetSize(0); } },
+        { "WFONT_SetColourIndex", [] { return WFONT_SetColourIndex(16); } },
+        { "WFONT_SetColour", [] { return WFONT_SetColour(-2); } },
+        { "WFONT_SetOnOff", [] { return WFONT_SetOnOff(13, 1); } },
+        { "WPARAGRAPH_Align", [] { return WPARAGRAPH_Align(4); } },
+        { "WPARAGRAPH_AddShape", [] { return WPARAGRAPH_AddShape(99, 0, 0, 50, 50, 0, 1, 0, 0, 0); } },
+        { "WPARAGRAPH_AddShape", [] { return WPARAGRAPH_AddShape(17, 0, 0, 50, 50, 6, 1, 0, 0, 0); } },
+        { "WPARAGRAPH_AddShape", [] { return WPARAGRAPH_AddShape(17, 0, 0, 0, 50, 0, 1, 0, 0, 0); } },
+        { "WPARAGRAPH_AddPicture", [] { return WPARAGRAPH_AddPicture(NULL, 0, 1, 0, 0, 70, 70, 1, 0); } },
+        { "WPARAGRAPH_AddPicture", [] { return WPARAGRAPH_AddPicture("c:\\no such picture.jpg", 0, 1, 0, 0, 70, 70, 1, 0); } },
+        { "WTEXT_WriteText", [] { return WTEXT_WriteText(NULL); } },
+        { "WTEXT_WriteBorderedText", [] { return WTEXT_WriteBorderedText(NULL, 7, 0, 275, 0, 0, 0, 1, 30, 30); } },
+        { "WTEXT_WriteBorderedText", [] { return WTEXT_WriteBorderedText("x", 12, 0, 275, 0, 0, 0, 1, 30, 30); } },
+        { "WTEXT_WriteBorderedText", [] { return WTEXT_WriteBorderedText("x", 7, 0, 500, 0, 0, 0, 1, 30, 30); } },
+        { "WINSERT_AutoText", [] { return WINSERT_AutoText(NULL); } },
+        { "WINSERT_DateTime", [] { return WINSERT_DateTime(NULL, 0, 0); } },
+        { "WINSERT_DateTime", [] { return WINSERT_DateTime("dd", 2, 0); } },
+        { "WINSERT_Symbol", [] { return WINSERT_Symbol(0, "Arial", 0, -1); } },
+        { "WINSERT_Symbol", [] { return WINSERT_Symbol(0xd800, "Arial", 1, -1); } },
+        { "WINSERT_HyperLink", [] { return WINSERT_HyperLink(NULL, "tip", "text"); } },
+    };
+    for (const Case &c : cases) {
+        static int (*pfnCall)(void);
+        pfnCall = c.pfnCall;
+        OutputRun run;
+        RtfDocument doc = Written([] {
+            WTEXT_WriteText("kept\n");
+            WFONT_SetOnOff(1, 1);
+            EXPECT_EQ(0, pfnCall());
+        }, &run);
+        std::vector<std::string> notes = Notes(&run);
+        ASSERT_EQ(2u, notes.size()) << c.szFunction << ": one note, then the save's";
+        EXPECT_EQ("# " + std::string(c.szFunction) + ": ", notes[0].substr(0, strlen(c.szFunction) + 4)) << notes[0];
+        EXPECT_EQ("kept\n", doc.strText) << notes[0];
+        EXPECT_TRUE(doc.shapes.empty()) << notes[0];
+    }
+}
+
+TEST(DocumentResults, AScriptedResultStandsAndAFailureDoesNothing)
+{
+    static const struct {
+        const char *szResults;
+        const char *szText;         /* of Document1 after the calls; NULL: none saved */
+        int nPicture;               /* what AddPicture of a missing file answers */
+    } cases[] = {
+        { "WDOCUMENT_Open=0", NULL, 1 },
+        { "WDOCUMENT_Open=2", NULL, 1 },
+        { "WTEXT_WriteText=1,0,1", "one three", 0 },
+        { "WPARAGRAPH_AddPicture=1", "one two three", 1 },
+        { "WDOCUMENT_Close=0", "one two three", 0 },    /* saved at the end instead */
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.szResults);
+        OutputRun run;
+        Start(&run, c.szResults);
+        WDOCUMENT_Open(0, 0, "");
+        WTEXT_WriteText("one");
+        WTEXT_WriteText(" two");
+        WTEXT_WriteText(" three");
+        EXPECT_EQ(c.nPicture, WPARAGRAPH_AddPicture("c:\\no such picture.jpg", 0, 1, 0, 0, 70, 70, 1, 0));
+        WDOCUMENT_Close();
+        StandinShutdown();
+        if (c.szText == NULL) {
+            EXPECT_FALSE(Exists(run.strFolder));
+            continue;
+        }
+        RtfDocument doc = Saved(run);
+        EXPECT_EQ(c.szText, doc.strText);
+        EXPECT_TRUE(doc.shapes.empty());
+    }
+}
+
+TEST(DocumentResults, AScriptedOpenOfAMissingFileOpensAnEmptyOne)
+{
+    OutputRun run;
+    Start(&run, "WDOCUMENT_Open=1");
+    EXPECT_EQ(1, WDOCUMENT_Open(0, 0, "c:\\no such folder\\Letter.doc"));
+    WTEXT_WriteText("written anyway");
+    WDOCUMENT_Close();
+    EXPECT_EQ("written anyway", Saved(run, "Letter.rtf").strText);
+}
+
+TEST(DocumentResults, WithNoDocumentOpenCallsKeepTheirResultAndWriteNothing)
+{
+    OutputRun run;
+    Start(&run);
+    EXPECT_EQ(1, WTEXT_WriteText("nowhere"));
+    EXPECT_EQ(1, WPARAGRAPH_AddShape(17, 0, 0, 50, 50, 0, 1, 0, 0, 0));
+    EXPECT_TRUE(Notes(&run).empty());
+    EXPECT_EQ(1, WDOCUMENT_PrintCurrentPage());
+    EXPECT_EQ(1, WDOCUMENT_Close());
+    std::vector<std::string> notes = Notes(&run);
+    ASSERT_EQ(2u, notes.size());
+    EXPECT_EQ("# WDOCUMENT_PrintCurrentPage: no document is open", notes[0]);
+    EXPECT_EQ("# WDOCUMENT_Close: no document is open", notes[1]);
+    StandinShutdown();
+    EXPECT_FALSE(Exists(run.strFolder));
+}
+
+TEST(DocumentSettings, ViewsAndSettingsReachTheDocumentAndWithScope1TheOnesAfter)
+{
+    OutputRun run;
+    RtfDocument doc = Written([] {
+        WDOCUMENT_ChangeView(2);
+        WSETTING_SetOnOff(12, 1, 0);
+        WSETTING_SetOnOff(13, 0, 1);
+    }, &run);
+    EXPECT_EQ(2, doc.documentWords["viewkind"]) << "outline";
+    EXPECT_EQ(1, doc.documentWords["hyphauto"]);
+    EXPECT_EQ(0u, doc.documentWords.count("widowctrl"));
+
+    WDOCUMENT_Open(0, 0, "");
+    WDOCUMENT_Close();
+    RtfDocument next = Saved(run, "Document2.rtf");
+    EXPECT_EQ(1, next.documentWords["viewkind"]) << "page layout, a new document's";
+    EXPECT_EQ(0u, next.documentWords.count("hyphauto"));
+    EXPECT_EQ(0u, next.documentWords.count("widowctrl"));
+}
+
+TEST(DocumentDrawing, WhatIsNoPictureIsRefused)
+{
+    static const struct { const char *szName; std::string strBytes; const char *szWhy; } cases[] = {
+        { "words.jpg", "not a picture at all", "is no JPEG or PNG picture" },
+        { "cut.jpg", Jpeg(0xc0, 160, 120).substr(0, 20), "is no JPEG or PNG picture" },
+        { "no frame.jpg", std::string("\xff\xd8\xff\xda\x00\x02\xff\xd9", 8), "is no JPEG or PNG picture" },
+        { "empty.png", Png(0, 10), "is no JPEG or PNG picture" },
+    };
+    for (const auto &c : cases) {
+        OutputRun run;
+        Start(&run);
+        std::string strPath = WriteFixture(c.szName, c.strBytes);
+        WDOCUMENT_Open(0, 0, "");
+        EXPECT_EQ(0, WPARAGRAPH_AddPicture(strPath.c_str(), 0, 1, 0, 0, 70, 70, 1, 0)) << c.szName;
+        std::vector<std::string> notes = Notes(&run);
+        ASSERT_EQ(1u, notes.size()) << c.szName;
+        EXPECT_EQ("# WPARAGRAPH_AddPicture: the picture " + strPath + " " + c.szWhy + ": nothing inserted", notes[0]);
+    }
+}
+
+TEST(DocumentOpen, BrokenRtfIsReadAsFarAsItGoes)
+{
+    static const struct { const char *szName; std::string strRtf; const char *szText; } cases[] = {
+        { "unclosed", "{\\rtf1 one\\par two {\\b three", "one\ntwo three" },
+        { "closed too often", "{\\rtf1 one}} two}", "one two" },
+        { "cut in an escape", "{\\rtf1 caf\\'e", "caf" },
+        { "a unicode character with no fallback", "{\\rtf1\\uc0 \\u233 \\u-4064 x}", "\xe9?x" },
+        { "binary data longer than the file", "{\\rtf1 a\\bin999999 bc}", "a" },
+        { "a font table never ended", "{\\rtf1{\\fonttbl{\\f0 Arial", "" },
+        { "deeper than any document", "{\\rtf1 " + std::string(5000, '{') + "deep" + std::string(5000, '}') + "}",
+          "deep" },
+        { "a huge parameter", "{\\rtf1\\fs99999999999999 big \\cf99999999999 colour}", "big colour" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.szName);
+        OutputRun run;
+        Start(&run);
+        std::string strPath = WriteFixture("broken.rtf", c.strRtf);
+        EXPECT_EQ(1, WDOCUMENT_Open(1, 0, strPath.c_str()));
+        EXPECT_EQ(1, WDOCUMENT_Close());
+        EXPECT_EQ(c.szText, Saved(run, "broken.rtf").strText);
+    }
+}
