@@ -23,20 +23,34 @@ cmake --build "$build" -j "$(nproc)" --target "$demo" tolvane tolvane_driver >/d
 
 export WINEPREFIX=$WINEPREFIX_RUN
 cd "$build/bin"
+
+# Wine's helper processes outlive the programs and keep whatever output they
+# inherit open, which would hold up anybody reading ours through a pipe.  So
+# the programs write to files, and tail shows those files as they grow.
+log_dir=$(mktemp -d)
+export TOLVANE_JOURNAL=$log_dir/journal
+: >"$TOLVANE_JOURNAL"
+: >"$log_dir/driver"
+wine "$demo.exe" </dev/null >"$log_dir/wine" 2>&1 &
+demo_pid=$!
+tail -q -n +1 -f --pid="$demo_pid" "$TOLVANE_JOURNAL" "$log_dir/driver" &
+tail_pid=$!
+
 if [ -z "$TOLVANE_VIRTUAL_DISPLAY" ]; then
-    echo "run-demo: $demo is on your display; every call it makes shows here" >&2
-    exec wine "$demo.exe"
+    echo "run-demo: $demo is on your display; every call it makes shows here; end it with Quit" >&2
+else
+    # Nobody at the display: press each button as a person would.
+    shot=${SCREENSHOT:-$build/$demo.png}
+    driver() { wine "$build/tools/tolvane_driver.exe" "$@" </dev/null >>"$log_dir/driver" 2>&1; }
+    driver wait
+    sleep 1   # let it paint
+    import -display "$DISPLAY" -window root -crop 160x350+0+0 +repage "$shot"
+    driver press 1 2 3 4
 fi
 
-# Nobody at the display: press each button as a person would.
-shot=${SCREENSHOT:-$build/$demo.png}
-wine "$demo.exe" &
-demo_pid=$!
-wine "$build/tools/tolvane_driver.exe" wait
-sleep 1   # let it paint
-import -display "$DISPLAY" -window root -crop 160x350+0+0 +repage "$shot"
-wine "$build/tools/tolvane_driver.exe" press 1 2 3 4
 status=0
 wait "$demo_pid" || status=$?
-echo "run-demo: $demo ended with exit code $status; its window is in $shot" >&2
+wait "$tail_pid" 2>/dev/null || true
+rm -rf "$log_dir"
+echo "run-demo: $demo ended with exit code $status${shot:+; its window is in $shot}" >&2
 exit $status
