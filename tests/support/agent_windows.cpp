@@ -1,7 +1,5 @@
 #include "agent_windows.h"
 
-#include <algorithm>
-
 #include "desktop.h"
 
 /* The item buttons have these identifiers; the close box has IDCANCEL. */
@@ -15,14 +13,7 @@ HWND FindAgentWindow(DWORD dwProcessId, const char *szClass)
 
 HWND WaitForAgentWindow(DWORD dwProcessId, const char *szClass, DWORD msTimeout)
 {
-    DWORD msStart = GetTickCount();
-    do {
-        HWND hWnd = FindAgentWindow(dwProcessId, szClass);
-        if (hWnd != NULL)
-            return hWnd;
-        Sleep(5);
-    } while (GetTickCount() - msStart < msTimeout);
-    return NULL;
+    return WaitForTopWindow(dwProcessId, szClass, msTimeout);
 }
 
 QuestionSeen ReadQuestion(HWND hQuestion)
@@ -49,46 +40,27 @@ bool ChooseItem(HWND hQuestion, const std::string &strItem)
     return false;
 }
 
-static HANDLE hWatcher;
-static volatile LONG bWatcherStop;
-static DWORD dwWatchedProcess;
-static std::vector<QuestionSeen> questionsSeen;
+static WindowWatcher questionWatcher;          /* answers the question balloons */
+static std::vector<QuestionSeen> questionsSeen; /* what they asked */
 
-static DWORD WINAPI WatchQuestions(LPVOID pv)
+static void AnswerQuestion(HWND hQuestion)
 {
-    std::vector<HWND> answered;
-    (void)pv;
-    while (!bWatcherStop) {
-        std::vector<HWND> questions = FindTopWindows(dwWatchedProcess, QUESTION_CLASS);
-        for (size_t i = 0; i < questions.size(); i++) {
-            if (std::find(answered.begin(), answered.end(), questions[i]) != answered.end())
-                continue;
-            QuestionSeen question = ReadQuestion(questions[i]);
-            answered.push_back(questions[i]);
-            questionsSeen.push_back(question);
-            if (!question.buttons.empty())
-                PostMessageA(question.buttons[0], BM_CLICK, 0, 0);
-            else
-                PostMessageA(questions[i], WM_CLOSE, 0, 0);
-        }
-        Sleep(5);
-    }
-    return 0;
+    QuestionSeen question = ReadQuestion(hQuestion);
+    questionsSeen.push_back(question);
+    if (!question.buttons.empty())
+        PostMessageA(question.buttons[0], BM_CLICK, 0, 0);
+    else
+        PostMessageA(hQuestion, WM_CLOSE, 0, 0);
 }
 
 void QuestionWatcherStart(DWORD dwProcessId)
 {
-    dwWatchedProcess = dwProcessId;
     questionsSeen.clear();
-    bWatcherStop = FALSE;
-    hWatcher = CreateThread(NULL, 0, WatchQuestions, NULL, 0, NULL);
+    WindowWatcherStart(&questionWatcher, dwProcessId, QUESTION_CLASS, AnswerQuestion);
 }
 
 std::vector<QuestionSeen> QuestionWatcherStop(void)
 {
-    InterlockedExchange(&bWatcherStop, TRUE);
-    WaitForSingleObject(hWatcher, INFINITE);
-    CloseHandle(hWatcher);
-    hWatcher = NULL;
+    WindowWatcherStop(&questionWatcher);
     return questionsSeen;
 }

@@ -60,63 +60,11 @@ void DismissBox(HWND hBox)
     PostMessageA(hBox, WM_COMMAND, IDOK, 0);
 }
 
-HWND WaitForBox(DWORD dwProcessId, DWORD msTimeout)
+HWND WaitForTopWindow(DWORD dwProcessId, const char *szClass, DWORD msTimeout)
 {
     DWORD msStart = GetTickCount();
     do {
-        std::vector<HWND> boxes = FindBoxes(dwProcessId);
-        if (!boxes.empty())
-            return boxes[0];
-        Sleep(5);
-    } while (GetTickCount() - msStart < msTimeout);
-    return NULL;
-}
-
-static HANDLE hWatcher;                 /* the watching thread */
-static volatile LONG bWatcherStop;      /* asks it to finish */
-static DWORD dwWatchedProcess;          /* whose boxes it answers */
-static std::vector<BoxSeen> boxesSeen;  /* what they said */
-
-static DWORD WINAPI WatchBoxes(LPVOID pv)
-{
-    std::vector<HWND> answered;
-    (void)pv;
-    while (!bWatcherStop) {
-        std::vector<HWND> boxes = FindBoxes(dwWatchedProcess);
-        for (size_t i = 0; i < boxes.size(); i++) {
-            if (std::find(answered.begin(), answered.end(), boxes[i]) != answered.end())
-                continue;
-            boxesSeen.push_back(ReadBox(boxes[i]));
-            answered.push_back(boxes[i]);
-            DismissBox(boxes[i]);
-        }
-        Sleep(5);
-    }
-    return 0;
-}
-
-void BoxWatcherStart(DWORD dwProcessId)
-{
-    dwWatchedProcess = dwProcessId;
-    boxesSeen.clear();
-    bWatcherStop = FALSE;
-    hWatcher = CreateThread(NULL, 0, WatchBoxes, NULL, 0, NULL);
-}
-
-std::vector<BoxSeen> BoxWatcherStop(void)
-{
-    InterlockedExchange(&bWatcherStop, TRUE);
-    WaitForSingleObject(hWatcher, INFINITE);
-    CloseHandle(hWatcher);
-    hWatcher = NULL;
-    return boxesSeen;
-}
-
-HWND WaitForMainWindow(DWORD dwProcessId, DWORD msTimeout)
-{
-    DWORD msStart = GetTickCount();
-    do {
-        std::vector<HWND> windows = FindTopWindows(dwProcessId, "TOLVANE");
+        std::vector<HWND> windows = FindTopWindows(dwProcessId, szClass);
         if (!windows.empty())
             return windows[0];
         Sleep(5);
@@ -124,6 +72,71 @@ HWND WaitForMainWindow(DWORD dwProcessId, DWORD msTimeout)
     return NULL;
 }
 
+HWND WaitForBox(DWORD dwProcessId, DWORD msTimeout)
+{
+    return WaitForTopWindow(dwProcessId, "#32770", msTimeout);
+}
+
+static DWORD WINAPI Watch(LPVOID pv)
+{
+    WindowWatcher *pWatcher = (WindowWatcher *)pv;
+    std::vector<HWND> answered;
+    while (!pWatcher->bStop) {
+        std::vector<HWND> windows = FindTopWindows(pWatcher->dwProcessId, pWatcher->szClass);
+        for (size_t i = 0; i < windows.size(); i++) {
+            if (std::find(answered.begin(), answered.end(), windows[i]) != answered.end())
+                continue;
+            answered.push_back(windows[i]);
+            pWatcher->pfnAnswer(windows[i]);
+        }
+        Sleep(5);
+    }
+    return 0;
+}
+
+void WindowWatcherStart(WindowWatcher *pWatcher, DWORD dwProcessId, const char *szClass,
+                        void (*pfnAnswer)(HWND hWnd))
+{
+    pWatcher->dwProcessId = dwProcessId;
+    pWatcher->szClass = szClass;
+    pWatcher->pfnAnswer = pfnAnswer;
+    pWatcher->bStop = FALSE;
+    pWatcher->hThread = CreateThread(NULL, 0, Watch, pWatcher, 0, NULL);
+}
+
+void WindowWatcherStop(WindowWatcher *pWatcher)
+{
+    InterlockedExchange(&pWatcher->bStop, TRUE);
+    WaitForSingleObject(pWatcher->hThread, INFINITE);
+    CloseHandle(pWatcher->hThread);
+    pWatcher->hThread = NULL;
+}
+
+static WindowWatcher boxWatcher;        /* answers the message boxes */
+static std::vector<BoxSeen> boxesSeen;  /* what they said */
+
+static void AnswerBox(HWND hBox)
+{
+    boxesSeen.push_back(ReadBox(hBox));
+    DismissBox(hBox);
+}
+
+void BoxWatcherStart(DWORD dwProcessId)
+{
+    boxesSeen.clear();
+    WindowWatcherStart(&boxWatcher, dwProcessId, "#32770", AnswerBox);
+}
+
+std::vector<BoxSeen> BoxWatcherStop(void)
+{
+    WindowWatcherStop(&boxWatcher);
+    return boxesSeen;
+}
+
+HWND WaitForMainWindow(DWORD dwProcessId, DWORD msTimeout)
+{
+    return WaitForTopWindow(dwProcessId, "TOLVANE", msTimeout);
+}
 bool PressButton(HWND hButton, DWORD msTimeout)
 {
     DWORD_PTR dwResult;

@@ -22,8 +22,25 @@ std::vector<HWND> FindBoxes(DWORD dwProcessId);
 BoxSeen ReadBox(HWND hBox);
 void DismissBox(HWND hBox);
 
+/* Waits until the process shows a window of the class (returned) or msTimeout
+   passes (NULL). */
+HWND WaitForTopWindow(DWORD dwProcessId, const char *szClass, DWORD msTimeout);
+
 /* Waits until the process shows a box (returned) or msTimeout passes (NULL). */
 HWND WaitForBox(DWORD dwProcessId, DWORD msTimeout);
+
+/* A watcher thread hands each new window of the class that the process shows
+   to pfnAnswer, once, until stopped. */
+struct WindowWatcher {
+    HANDLE hThread;
+    volatile LONG bStop;
+    DWORD dwProcessId;
+    const char *szClass;
+    void (*pfnAnswer)(HWND hWnd);
+};
+void WindowWatcherStart(WindowWatcher *pWatcher, DWORD dwProcessId, const char *szClass,
+                        void (*pfnAnswer)(HWND hWnd));
+void WindowWatcherStop(WindowWatcher *pWatcher);
 
 /* A watcher answers every box the process shows, OK, until stopped, and
    reports what each box said, in order. */
