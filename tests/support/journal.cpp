@@ -155,17 +155,26 @@ std::vector<JournalEntry> JournalTake(JournalReader *pReader)
     return entries;
 }
 
-std::string NewJournalPath(const char *szTag)
+std::string NewTempPath(const char *szTag, const char *szSuffix)
 {
     static LONG nSerial;
     char szDir[MAX_PATH];
     char szPath[MAX_PATH];
 
+    /* Wine hands out the same few process ids again and again, so an id
+       alone does not keep this name clear of what an earlier test process
+       left behind: skip every name already taken. */
     GetTempPathA(sizeof szDir, szDir);
-    snprintf(szPath, sizeof szPath, "%stolvane-%s-%lu-%ld.journal", szDir, szTag,
-             GetCurrentProcessId(), InterlockedIncrement(&nSerial));
-    DeleteFileA(szPath);
+    do
+        snprintf(szPath, sizeof szPath, "%stolvane-%s-%lu-%ld%s", szDir, szTag,
+                 GetCurrentProcessId(), InterlockedIncrement(&nSerial), szSuffix);
+    while (GetFileAttributesA(szPath) != INVALID_FILE_ATTRIBUTES);
     return szPath;
+}
+
+std::string NewJournalPath(const char *szTag)
+{
+    return NewTempPath(szTag, ".journal");
 }
 
 size_t CountCalls(const ExpectedCall *pCalls)

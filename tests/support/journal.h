@@ -51,7 +51,9 @@ struct JournalReader {
 void JournalReaderStart(JournalReader *pReader, const std::string &strPath);
 std::vector<JournalEntry> JournalTake(JournalReader *pReader);
 
-/* A fresh, empty file for one journal. */
+/* A path in the temporary folder that names nothing yet; the second one is
+   for a journal. */
+std::string NewTempPath(const char *szTag, const char *szSuffix);
 std::string NewJournalPath(const char *szTag);
 
 /* Fails the running test, naming szContext, unless the calls among the

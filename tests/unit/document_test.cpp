@@ -24,18 +24,9 @@ struct OutputRun {
     JournalReader journal;
 };
 
-std::string NewFolderPath(const char *szTag)
-{
-    static int nSerial;
-    char szTemp[MAX_PATH], szPath[MAX_PATH];
-    GetTempPathA(sizeof szTemp, szTemp);
-    snprintf(szPath, sizeof szPath, "%stolvane-%s-%lu-%d", szTemp, szTag, GetCurrentProcessId(), ++nSerial);
-    return szPath;
-}
-
 void Start(OutputRun *pRun, const char *szResults = NULL, const char *szBelow = "")
 {
-    pRun->strFolder = NewFolderPath("documents") + szBelow;
+    pRun->strFolder = NewTempPath("documents", "") + szBelow;
     std::string strJournal = NewJournalPath("document");
     SetEnvironmentVariableA("TOLVANE_OUTPUT", pRun->strFolder.c_str());
     StandinConfigure(szResults, strJournal.c_str());
@@ -91,7 +82,7 @@ std::string WriteFixture(const char *szName, const std::string &strBytes)
 {
     static std::string strFolder;
     if (strFolder.empty()) {
-        strFolder = NewFolderPath("fixtures");
+        strFolder = NewTempPath("fixtures", "");
         CreateDirectoryA(strFolder.c_str(), NULL);
     }
     std::string strPath = strFolder + "\\" + szName;
