@@ -5,13 +5,8 @@ set(AGENT_SOURCES
   agent/speech_tags.cpp agent/balloon_codes.cpp agent/text_layout.cpp)
 
 set(AGENT_ART_HEADER ${CMAKE_CURRENT_BINARY_DIR}/agent/character_art.h)
-add_custom_command(
-  OUTPUT ${AGENT_ART_HEADER}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/agent
-  COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/agent/make_art.py
-          ${CMAKE_CURRENT_SOURCE_DIR}/agent/character.txt ${AGENT_ART_HEADER}
-  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/agent/character.txt ${CMAKE_CURRENT_SOURCE_DIR}/agent/make_art.py
-  COMMENT "The agent character's bitmap")
+add_picture_from_grid(${AGENT_ART_HEADER} ${CMAKE_CURRENT_SOURCE_DIR}/agent/make_art.py
+                      ${CMAKE_CURRENT_SOURCE_DIR}/agent/character.txt "The agent character's bitmap")
 add_custom_target(agent_art DEPENDS ${AGENT_ART_HEADER})
 
 # What a target built from AGENT_SOURCES needs: the header first, and GDI
