@@ -7,7 +7,7 @@
 
 const char *const DemoLabels[4] = { "Open File", "Print", "", "Quit" };
 
-static void OpenFile(void)
+static void OpenTestDocument(void)
 {
     nDocOpen = WDOCUMENT_Open(0, 1, "C:\\Test.doc");
     /* An open that worked leaves the document to the library: Quit closes
@@ -19,7 +19,7 @@ static void OpenFile(void)
 void DemoCommand(HWND hButton)
 {
     if (hButton == hButton1) {
-        OpenFile();
+        OpenTestDocument();
     } else if (hButton == hButton2) {
         nResult = WDOCUMENT_PrintCurrentPage();
     } else if (hButton == hButton3) {

@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <stdio.h>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "demo_process.h"

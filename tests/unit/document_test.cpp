@@ -627,7 +627,8 @@ TEST(DocumentOpen, WhatIsNoRtfIsReadAsTextOrRefused)
         std::vector<std::string> notes = Notes(&run);
         ASSERT_FALSE(notes.empty());
         const std::string &strNote = notes[0];
-        EXPECT_EQ(c.szNote, strNote.substr(strNote.size() - std::min(strNote.size(), strlen(c.szNote)))) << strNote;
+        /* (std::min): windows.h may define a min macro. */
+        EXPECT_EQ(c.szNote, strNote.substr(strNote.size() - (std::min)(strNote.size(), strlen(c.szNote)))) << strNote;
         EXPECT_NE(std::string::npos, strNote.find(strPath)) << strNote;
         WDOCUMENT_Close();
         std::string strTitle = c.szName;
