@@ -36,7 +36,7 @@ def main():
     palette, rows = read_art(source)
     letters = sorted(palette)
     lines = [
-        "/* Made by make_art.py from character.txt: edit that, not this. */",
+        "/* Made by make_art.py from character.txt: edit that and build the target pictures. */",
         f"#define CHARACTER_ART_WIDTH {WIDTH}",
         f"#define CHARACTER_ART_HEIGHT {HEIGHT}",
         "#define CHARACTER_TRANSPARENT 255",
