@@ -10,7 +10,10 @@ WINEPREFIX_RUN=${WINEPREFIX_RUN:-$TOLVANE_HOME/wine-run}     # X11 driver: a per
 WINEPREFIX_TEST=${WINEPREFIX_TEST:-$TOLVANE_HOME/wine-test}  # null graphics driver: fast automated runs
 export WINEPREFIX_RUN WINEPREFIX_TEST WINEDEBUG=-all WINEARCH=win32
 
-packages="g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 xvfb googletest cmake make python3 x11-utils imagemagick"
+# The second line: the Visual Studio build tried here (clang-cl, lld-link and
+# LLVM's rc, lib and dlltool, with Wine's Windows headers and import libraries).
+packages="g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 xvfb googletest cmake make python3 x11-utils imagemagick
+          clang-tools-14 lld-14 llvm-14 libwine-dev:i386"
 
 missing_packages() {
     local p

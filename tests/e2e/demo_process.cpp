@@ -7,6 +7,11 @@
 std::string BinFolder(void)
 {
     char szPath[MAX_PATH];
+    /* Another build's programs (the clang-cl one, an unpacked zip) are named
+       by a Windows path ending in a backslash. */
+    DWORD cch = GetEnvironmentVariableA("TOLVANE_DEMO_BIN", szPath, sizeof szPath);
+    if (cch > 0 && cch < sizeof szPath)
+        return szPath;
     GetModuleFileNameA(NULL, szPath, sizeof szPath);
     strcpy(strrchr(szPath, '\\') + 1, "..\\bin\\");
     return szPath;

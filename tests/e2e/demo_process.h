@@ -17,7 +17,8 @@ struct DemoProcess {
                                     starting, or a fresh folder beside the journal */
 };
 
-/* The folder of the programs and tolvane.dll, and a program in it. */
+/* The folder of the programs and tolvane.dll (this build's bin\, or
+   TOLVANE_DEMO_BIN), and a program in it. */
 std::string BinFolder(void);
 std::string ProgramPath(const char *szProgram);
 

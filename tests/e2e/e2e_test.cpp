@@ -203,8 +203,17 @@ TEST_P(Program, IsASmall32BitGuiProgramNeedingOnlyThePlatformAndTolvane)
     EXPECT_EQ(IMAGE_SUBSYSTEM_WINDOWS_GUI, pNt->OptionalHeader.Subsystem);
 
     std::vector<std::string> dlls = ImportedDlls(image, pNt);
+    /* The C run time: msvcrt.dll, which the GNU build's start-up code always
+       imports; another build's, named by TOLVANE_DEMO_RUNTIME (ucrtbase.dll in
+       the clang-cl one), only where a demo calls a C function. */
+    std::vector<std::string> expected = { "kernel32.dll", "msvcrt.dll", "tolvane.dll", "user32.dll" };
+    char szRuntime[MAX_PATH];
+    DWORD cch = GetEnvironmentVariableA("TOLVANE_DEMO_RUNTIME", szRuntime, sizeof szRuntime);
+    if (cch > 0 && cch < sizeof szRuntime) {
+        expected.erase(expected.begin() + 1);
+        dlls.erase(std::remove(dlls.begin(), dlls.end(), std::string(szRuntime)), dlls.end());
+    }
     std::sort(dlls.begin(), dlls.end());
-    const std::vector<std::string> expected = { "kernel32.dll", "msvcrt.dll", "tolvane.dll", "user32.dll" };
     EXPECT_EQ(expected, dlls);
 }
 
