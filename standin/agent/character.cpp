@@ -21,6 +21,7 @@
 
 static const char szCharacterClass[] = "TolvaneCharacter";
 static const char szBalloonClass[] = "TolvaneBalloon";
+static const char szMenuOwnerClass[] = "TolvaneMenuOwner";
 
 #define CHARACTER_WIDTH 132
 #define CHARACTER_HEIGHT 156
@@ -75,6 +76,7 @@ static const POINT ptLight = { 66, 47 };
 
 static HINSTANCE hModule;
 static HWND hCharacterWnd, hBalloonWnd;
+static HWND hMenuOwnerWnd;              /* never shown: the pop-up menu's owner */
 static HDC hdcArt, hdcFrame;
 static HBITMAP hbmArt, hbmFrame;
 static HGDIOBJ hbmArtOld, hbmFrameOld;
@@ -905,16 +907,21 @@ static void RunMenu(void)
     AppendMenuA(hMenu, MF_STRING, MENU_HIDE, "&Hide");
 
     /* From here on, messages that come in are handled as during the menu.
-       Without the foreground a menu would not close on a click elsewhere. */
+       Without the foreground a menu would not close on a click elsewhere.
+       The foreground goes to a window that is never shown, owned by none of
+       ours, never to the character: Wine's X11 driver makes the active window
+       a managed one once it is shown or moved again (and with it its owner),
+       and a managed window that goes waits up to 2 s for a window manager,
+       which a bare X server does not have. */
     int x = pPlaying->n1, y = pPlaying->n2;
     bInMenu = TRUE;
     msMenuStart = GetTickCount();
-    SetForegroundWindow(hCharacterWnd);
+    SetForegroundWindow(hMenuOwnerWnd);
     int nChoice = (int)TrackPopupMenu(hMenu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN,
-                                      x, y, 0, hCharacterWnd, NULL);
+                                      x, y, 0, hMenuOwnerWnd, NULL);
     bInMenu = FALSE;
     DestroyMenu(hMenu);
-    PostMessageA(hCharacterWnd, WM_NULL, 0, 0);
+    PostMessageA(hMenuOwnerWnd, WM_NULL, 0, 0);
     if (bClosePending) {
         DestroyWindow(hCharacterWnd);
         return;
@@ -1103,6 +1110,10 @@ static BOOL RegisterClasses(void)
     wc.lpszClassName = szCharacterClass;
     if (!RegisterClassA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
         return FALSE;
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = szMenuOwnerClass;
+    if (!RegisterClassA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        return FALSE;
     wc.style = CS_SAVEBITS;
     wc.lpfnWndProc = BalloonWindowProc;
     wc.lpszClassName = szBalloonClass;
@@ -1119,13 +1130,15 @@ static BOOL MakeWindows(void)
     SetLayeredWindowAttributes(hCharacterWnd, KEY_COLOUR, 255, LWA_COLORKEY);
     hBalloonWnd = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, szBalloonClass, "",
                                   WS_POPUP, 0, 0, 10, 10, hCharacterWnd, NULL, hModule, NULL);
-    return hBalloonWnd != NULL && SetTimer(hCharacterWnd, ID_TICK, TICK_MS, NULL) != 0;
+    hMenuOwnerWnd = CreateWindowExA(WS_EX_TOOLWINDOW, szMenuOwnerClass, "", WS_POPUP, 0, 0, 0, 0, NULL, NULL,
+                                    hModule, NULL);
+    return hBalloonWnd != NULL && hMenuOwnerWnd != NULL && SetTimer(hCharacterWnd, ID_TICK, TICK_MS, NULL) != 0;
 }
 
 /* Everything back as before the first open: a later open starts afresh. */
 static void ResetCharacter(void)
 {
-    hCharacterWnd = hBalloonWnd = NULL;
+    hCharacterWnd = hBalloonWnd = hMenuOwnerWnd = NULL;
     xCharacter = START_X;
     yCharacter = START_Y;
     bShown = bInMenu = bClosePending = bDestroyed = FALSE;
@@ -1156,11 +1169,15 @@ DWORD WINAPI CharacterThread(LPVOID pvStart)
     }
     if (IsWindow(hCharacterWnd))
         DestroyWindow(hCharacterWnd);
+    /* After the character: going while active, it would hand it the activation. */
+    if (hMenuOwnerWnd != NULL)
+        DestroyWindow(hMenuOwnerWnd);
     EndPlaying();
     FreeSpeech();
     FreeTools();
     UnregisterClassA(szCharacterClass, hModule);
     UnregisterClassA(szBalloonClass, hModule);
+    UnregisterClassA(szMenuOwnerClass, hModule);
     ResetCharacter();
     FreeLibraryAndExitThread(hHeld, 0);
     return 0;
