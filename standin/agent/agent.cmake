@@ -1,8 +1,18 @@
 # The live agent, included by standin/CMakeLists.txt: its sources, and the
 # character's letter grid (character.txt) turned into a header at build time.
 set(AGENT_SOURCES
-  agent/agent.cpp agent/character.cpp agent/animations.cpp agent/question.cpp
-  agent/speech_tags.cpp agent/balloon_codes.cpp agent/text_layout.cpp)
+  agent/agent.cpp
+  agent/request_queue.cpp
+  agent/character_window.cpp
+  agent/playing.cpp
+  agent/speech_balloon.cpp
+  agent/frame.cpp
+  agent/animations.cpp
+  agent/question.cpp
+  agent/balloon_look.cpp
+  agent/text_layout.cpp
+  agent/speech_tags.cpp
+  agent/balloon_codes.cpp)
 
 set(AGENT_ART_HEADER ${CMAKE_CURRENT_BINARY_DIR}/agent/character_art.h)
 add_picture_from_grid(${AGENT_ART_HEADER} ${CMAKE_CURRENT_SOURCE_DIR}/agent/make_art.py
