@@ -245,164 +245,261 @@ static void DrawEffectBehind(HDC hdc, const struct Pose *pPose)
         Line(hdc, rcPaper.left + 6 + pPose->dx, y + pPose->dy, rcPaper.right - 6 + pPose->dx, y + pPose->dy);
 }
 
+/* Where the effects draw, for a pose: its shift and time, and its points
+   shifted with it. */
+struct EffectSpots {
+    int dx, dy;
+    int ms;                     /* the effect's own time */
+    POINT ptAboveHead;
+    POINT ptRightHand;
+    POINT ptBetweenHands;
+};
+
+static void DrawQuestion(HDC hdc, const struct EffectSpots *pSpots)
+{
+    int ms = pSpots->ms;
+    int x = pSpots->ptAboveHead.x, y = pSpots->ptAboveHead.y;
+    TextAt(hdc, hEffectFont, RGB(240, 150, 20), x - 4, y - 14 + (ms / 250) % 2 * 3, "?");
+}
+
+static void DrawExclaim(HDC hdc, const struct EffectSpots *pSpots)
+{
+    int x = pSpots->ptAboveHead.x, y = pSpots->ptAboveHead.y;
+    TextAt(hdc, hEffectFont, RGB(230, 40, 40), x, y - 16, "!");
+}
+
+static void DrawBulb(HDC hdc, const struct EffectSpots *pSpots)
+{
+    int ms = pSpots->ms;
+    int x = pSpots->ptAboveHead.x, y = pSpots->ptAboveHead.y;
+    UsePen(hdc, OUTLINE_COLOUR, 1);
+    UseBrush(hdc, RGB(150, 150, 160));
+    Rectangle(hdc, x - 5, y + 4, x + 6, y + 12);
+    UseBrush(hdc, RGB(255, 232, 80));
+    Ellipse(hdc, x - 10, y - 16, x + 11, y + 6);
+    if ((ms / 150) % 2 == 0) {
+        POINT ptBulb = { x, y - 5 };
+        UsePen(hdc, RGB(255, 200, 0), 2);
+        Rays(hdc, ptBulb, 14, 19, 180, 360, 45);
+    }
+}
+
+static void DrawZzz(HDC hdc, const struct EffectSpots *pSpots)
+{
+    int ms = pSpots->ms;
+    int x = pSpots->ptAboveHead.x, y = pSpots->ptAboveHead.y;
+    for (int i = 0; i < 3; i++)
+        TextAt(hdc, i == 2 ? hEffectFont : hSmallFont, RGB(80, 120, 230), x - 18 + 12 * i,
+               y + 8 - 12 * i - (ms / 80) % 6, "Z");
+}
+
+static void DrawHearts(HDC hdc, const struct EffectSpots *pSpots)
+{
+    int dx = pSpots->dx, dy = pSpots->dy, ms = pSpots->ms;
+    UseNoPen(hdc);
+    UseBrush(hdc, RGB(240, 70, 120));
+    for (int i = 0; i < 3; i++) {
+        int t = (ms + i * 400) % 1200;
+        DrawHeart(hdc, 22 + 44 * i + dx, 40 - t / 34 + dy, 4 + i % 2);
+    }
+}
+
+static void DrawNotes(HDC hdc, const struct EffectSpots *pSpots)
+{
+    int dx = pSpots->dx, dy = pSpots->dy, ms = pSpots->ms;
+    for (int i = 0; i < 2; i++) {
+        int t = (ms + i * 500) % 1000;
+        int xNote = 18 + 84 * i + dx, yNote = 38 - t / 40 + dy;
+        UseNoPen(hdc);
+        UseBrush(hdc, RGB(150, 90, 230));
+        Ellipse(hdc, xNote, yNote, xNote + 8, yNote + 6);
+        UsePen(hdc, RGB(150, 90, 230), 2);
+        Line(hdc, xNote + 7, yNote + 2, xNote + 7, yNote - 12);
+        Line(hdc, xNote + 7, yNote - 12, xNote + 12, yNote - 7);
+    }
+}
+
+static void DrawSparkles(HDC hdc, const struct EffectSpots *pSpots)
+{
+    int dx = pSpots->dx, dy = pSpots->dy, ms = pSpots->ms;
+    static const POINT apt[6] = { { 14, 62 }, { 118, 58 }, { 26, 22 }, { 106, 18 }, { 10, 124 }, { 122, 120 } };
+    UsePen(hdc, RGB(255, 210, 40), 2);
+    for (int i = 0; i < 6; i++)
+        DrawStar(hdc, apt[i].x + dx, apt[i].y + dy, 3 + (ms / 100 + i) % 4);
+}
+
+static void DrawTear(HDC hdc, const struct EffectSpots *pSpots)
+{
+    int dx = pSpots->dx, dy = pSpots->dy, ms = pSpots->ms;
+    UseNoPen(hdc);
+    UseBrush(hdc, RGB(90, 170, 255));
+    Ellipse(hdc, ptLeftEye.x - 3 + dx, ptLeftEye.y + 5 + (ms / 30) % 12 + dy,
+            ptLeftEye.x + 2 + dx, ptLeftEye.y + 12 + (ms / 30) % 12 + dy);
+}
+
+static void DrawCold(HDC hdc, const struct EffectSpots *pSpots)
+{
+    (void)pSpots;       /* the shivers keep to the frame's edges, however it moves */
+    UsePen(hdc, RGB(110, 200, 255), 2);
+    for (int i = 0; i < 3; i++) {
+        int yLine = 90 + 14 * i;
+        Line(hdc, 2, yLine + (i - 1) * 3, 11, yLine);
+        Line(hdc, CHARACTER_WIDTH - 3, yLine + (i - 1) * 3, CHARACTER_WIDTH - 12, yLine);
+    }
+}
+
+static void DrawCheeks(HDC hdc, const struct EffectSpots *pSpots)
+{
+    int dx = pSpots->dx, dy = pSpots->dy;
+    UseNoPen(hdc);
+    UseBrush(hdc, RGB(255, 120, 160));
+    Ellipse(hdc, rcLeftCheek.left + dx, rcLeftCheek.top + dy, rcLeftCheek.right + dx, rcLeftCheek.bottom + dy);
+    Ellipse(hdc, rcRightCheek.left + dx, rcRightCheek.top + dy, rcRightCheek.right + dx,
+            rcRightCheek.bottom + dy);
+}
+
+static void DrawAngry(HDC hdc, const struct EffectSpots *pSpots)
+{
+    int x = pSpots->ptAboveHead.x, y = pSpots->ptAboveHead.y;
+    UsePen(hdc, RGB(220, 30, 30), 3);
+    /* Four strokes round a spot just below the point, pointing at it. */
+    Line(hdc, x - 4, y - 2, x - 1, y + 4);
+    Line(hdc, x + 6, y - 2, x + 3, y + 4);
+    Line(hdc, x - 4, y + 14, x - 1, y + 8);
+    Line(hdc, x + 6, y + 14, x + 3, y + 8);
+}
+
+static void DrawBook(HDC hdc, const struct EffectSpots *pSpots)
+{
+    POINT ptBetween = pSpots->ptBetweenHands;
+    UsePen(hdc, OUTLINE_COLOUR, 1);
+    UseBrush(hdc, RGB(150, 70, 40));
+    Rectangle(hdc, ptBetween.x - 19, ptBetween.y - 9, ptBetween.x + 20, ptBetween.y + 12);
+    UseBrush(hdc, RGB(255, 255, 250));
+    Rectangle(hdc, ptBetween.x - 17, ptBetween.y - 11, ptBetween.x + 1, ptBetween.y + 9);
+    Rectangle(hdc, ptBetween.x, ptBetween.y - 11, ptBetween.x + 18, ptBetween.y + 9);
+    UsePen(hdc, RGB(160, 160, 180), 1);
+    for (int yLine = -7; yLine < 7; yLine += 4) {
+        Line(hdc, ptBetween.x - 14, ptBetween.y + yLine, ptBetween.x - 3, ptBetween.y + yLine);
+        Line(hdc, ptBetween.x + 3, ptBetween.y + yLine, ptBetween.x + 15, ptBetween.y + yLine);
+    }
+}
+
+static void DrawPencil(HDC hdc, const struct EffectSpots *pSpots)
+{
+    POINT ptRight = pSpots->ptRightHand;
+    POINT apt[4] = { { ptRight.x - 3, ptRight.y + 8 }, { ptRight.x + 7, ptRight.y - 12 },
+                     { ptRight.x + 11, ptRight.y - 10 }, { ptRight.x + 1, ptRight.y + 10 } };
+    UsePen(hdc, OUTLINE_COLOUR, 1);
+    UseBrush(hdc, RGB(250, 200, 40));
+    Polygon(hdc, apt, 4);
+    UsePen(hdc, RGB(40, 40, 40), 3);
+    Line(hdc, ptRight.x - 1, ptRight.y + 9, ptRight.x - 3, ptRight.y + 13);
+}
+
+static void DrawMagnifier(HDC hdc, const struct EffectSpots *pSpots)
+{
+    POINT ptRight = pSpots->ptRightHand;
+    /* The lens on the inner side of the hand, which is near the edge. */
+    UsePen(hdc, RGB(120, 70, 30), 4);
+    Line(hdc, ptRight.x, ptRight.y, ptRight.x - 5, ptRight.y - 7);
+    UsePen(hdc, OUTLINE_COLOUR, 3);
+    UseBrush(hdc, RGB(200, 235, 255));
+    Disc(hdc, ptRight.x - 10, ptRight.y - 14, 8);
+}
+
+static void DrawConfetti(HDC hdc, const struct EffectSpots *pSpots)
+{
+    int ms = pSpots->ms;
+    static const COLORREF acr[5] = { RGB(240, 60, 60), RGB(60, 160, 240), RGB(250, 210, 40),
+                                     RGB(80, 200, 90), RGB(200, 90, 220) };
+    UseNoPen(hdc);
+    for (int i = 0; i < 16; i++) {
+        int xBit = (i * 37 + 11) % (CHARACTER_WIDTH - 8) + 4;
+        int yBit = (ms / 12 + i * 23) % CHARACTER_HEIGHT;
+        UseBrush(hdc, acr[i % 5]);
+        Rectangle(hdc, xBit, yBit, xBit + 5 + i % 2, yBit + 4 - i % 2);
+    }
+}
+
+static void DrawAlert(HDC hdc, const struct EffectSpots *pSpots)
+{
+    int dx = pSpots->dx, dy = pSpots->dy, ms = pSpots->ms;
+    POINT ptShiftedLight = { ptLight.x + dx, ptLight.y + dy };
+    UsePen(hdc, (ms / 150) % 2 ? RGB(255, 60, 40) : RGB(255, 220, 60), 2);
+    Rays(hdc, ptShiftedLight, 9, 16, 180, 360, 45);
+}
+
+static void DrawGear(HDC hdc, const struct EffectSpots *pSpots)
+{
+    int ms = pSpots->ms;
+    int x = pSpots->ptAboveHead.x, y = pSpots->ptAboveHead.y;
+    UsePen(hdc, RGB(110, 110, 130), 5);
+    for (int i = 0; i < 8; i++) {
+        double a = Radians(ms / 8 + i * 45);
+        Line(hdc, x, y, x + (int)lround(12 * cos(a)), y + (int)lround(12 * sin(a)));
+    }
+    UseNoPen(hdc);
+    UseBrush(hdc, RGB(150, 150, 170));
+    Disc(hdc, x, y, 9);
+    UseBrush(hdc, KEY_COLOUR);      /* a hole the desktop shows through */
+    Disc(hdc, x, y, 3);
+}
+
+static void DrawLaugh(HDC hdc, const struct EffectSpots *pSpots)
+{
+    int ms = pSpots->ms;
+    int x = pSpots->ptAboveHead.x, y = pSpots->ptAboveHead.y;
+    TextAt(hdc, hSmallFont, RGB(240, 140, 20), x - 26, y - 12 - (ms / 150) % 2 * 3, "Ha ha");
+}
+
+static void DrawClap(HDC hdc, const struct EffectSpots *pSpots)
+{
+    POINT ptBetween = pSpots->ptBetweenHands;
+    UsePen(hdc, RGB(255, 210, 40), 2);
+    Rays(hdc, ptBetween, 9, 15, 0, 300, 60);
+}
+
+static const struct {
+    int nEffect;
+    void (*pfnDraw)(HDC hdc, const struct EffectSpots *pSpots);
+} aEffect[] = {
+    { EFFECT_QUESTION, DrawQuestion },
+    { EFFECT_EXCLAIM, DrawExclaim },
+    { EFFECT_BULB, DrawBulb },
+    { EFFECT_ZZZ, DrawZzz },
+    { EFFECT_HEARTS, DrawHearts },
+    { EFFECT_NOTES, DrawNotes },
+    { EFFECT_SPARKLES, DrawSparkles },
+    { EFFECT_TEAR, DrawTear },
+    { EFFECT_COLD, DrawCold },
+    { EFFECT_CHEEKS, DrawCheeks },
+    { EFFECT_ANGRY, DrawAngry },
+    { EFFECT_BOOK, DrawBook },
+    { EFFECT_PENCIL, DrawPencil },
+    { EFFECT_MAGNIFIER, DrawMagnifier },
+    { EFFECT_CONFETTI, DrawConfetti },
+    { EFFECT_ALERT, DrawAlert },
+    { EFFECT_GEAR, DrawGear },
+    { EFFECT_LAUGH, DrawLaugh },
+    { EFFECT_CLAP, DrawClap },
+};
+
 static void DrawEffect(HDC hdc, const struct Pose *pPose)
 {
-    int dx = pPose->dx, dy = pPose->dy, ms = pPose->msEffect;
-    POINT ptLeft = Hand(ptLeftShoulder, pPose->nLeftArm, dx, dy);
-    POINT ptRight = Hand(ptRightShoulder, pPose->nRightArm, dx, dy);
-    POINT ptBetween = { (ptLeft.x + ptRight.x) / 2, (ptLeft.y + ptRight.y) / 2 };
-    int x = ptAboveHead.x + dx, y = ptAboveHead.y + dy;
-
-    switch (pPose->nEffect) {
-    case EFFECT_QUESTION:
-        TextAt(hdc, hEffectFont, RGB(240, 150, 20), x - 4, y - 14 + (ms / 250) % 2 * 3, "?");
-        break;
-    case EFFECT_EXCLAIM:
-        TextAt(hdc, hEffectFont, RGB(230, 40, 40), x, y - 16, "!");
-        break;
-    case EFFECT_BULB:
-        UsePen(hdc, OUTLINE_COLOUR, 1);
-        UseBrush(hdc, RGB(150, 150, 160));
-        Rectangle(hdc, x - 5, y + 4, x + 6, y + 12);
-        UseBrush(hdc, RGB(255, 232, 80));
-        Ellipse(hdc, x - 10, y - 16, x + 11, y + 6);
-        if ((ms / 150) % 2 == 0) {
-            POINT ptBulb = { x, y - 5 };
-            UsePen(hdc, RGB(255, 200, 0), 2);
-            Rays(hdc, ptBulb, 14, 19, 180, 360, 45);
-        }
-        break;
-    case EFFECT_ZZZ:
-        for (int i = 0; i < 3; i++)
-            TextAt(hdc, i == 2 ? hEffectFont : hSmallFont, RGB(80, 120, 230), x - 18 + 12 * i,
-                   y + 8 - 12 * i - (ms / 80) % 6, "Z");
-        break;
-    case EFFECT_HEARTS:
-        UseNoPen(hdc);
-        UseBrush(hdc, RGB(240, 70, 120));
-        for (int i = 0; i < 3; i++) {
-            int t = (ms + i * 400) % 1200;
-            DrawHeart(hdc, 22 + 44 * i + dx, 40 - t / 34 + dy, 4 + i % 2);
-        }
-        break;
-    case EFFECT_NOTES:
-        for (int i = 0; i < 2; i++) {
-            int t = (ms + i * 500) % 1000;
-            int xNote = 18 + 84 * i + dx, yNote = 38 - t / 40 + dy;
-            UseNoPen(hdc);
-            UseBrush(hdc, RGB(150, 90, 230));
-            Ellipse(hdc, xNote, yNote, xNote + 8, yNote + 6);
-            UsePen(hdc, RGB(150, 90, 230), 2);
-            Line(hdc, xNote + 7, yNote + 2, xNote + 7, yNote - 12);
-            Line(hdc, xNote + 7, yNote - 12, xNote + 12, yNote - 7);
-        }
-        break;
-    case EFFECT_SPARKLES: {
-        static const POINT apt[6] = { { 14, 62 }, { 118, 58 }, { 26, 22 }, { 106, 18 }, { 10, 124 }, { 122, 120 } };
-        UsePen(hdc, RGB(255, 210, 40), 2);
-        for (int i = 0; i < 6; i++)
-            DrawStar(hdc, apt[i].x + dx, apt[i].y + dy, 3 + (ms / 100 + i) % 4);
-        break;
-    }
-    case EFFECT_TEAR:
-        UseNoPen(hdc);
-        UseBrush(hdc, RGB(90, 170, 255));
-        Ellipse(hdc, ptLeftEye.x - 3 + dx, ptLeftEye.y + 5 + (ms / 30) % 12 + dy,
-                ptLeftEye.x + 2 + dx, ptLeftEye.y + 12 + (ms / 30) % 12 + dy);
-        break;
-    case EFFECT_COLD:
-        UsePen(hdc, RGB(110, 200, 255), 2);
-        for (int i = 0; i < 3; i++) {
-            int yLine = 90 + 14 * i;
-            Line(hdc, 2, yLine + (i - 1) * 3, 11, yLine);
-            Line(hdc, CHARACTER_WIDTH - 3, yLine + (i - 1) * 3, CHARACTER_WIDTH - 12, yLine);
-        }
-        break;
-    case EFFECT_CHEEKS:
-        UseNoPen(hdc);
-        UseBrush(hdc, RGB(255, 120, 160));
-        Ellipse(hdc, rcLeftCheek.left + dx, rcLeftCheek.top + dy, rcLeftCheek.right + dx, rcLeftCheek.bottom + dy);
-        Ellipse(hdc, rcRightCheek.left + dx, rcRightCheek.top + dy, rcRightCheek.right + dx,
-                rcRightCheek.bottom + dy);
-        break;
-    case EFFECT_ANGRY:
-        UsePen(hdc, RGB(220, 30, 30), 3);
-        /* Four strokes round a spot just below the point, pointing at it. */
-        Line(hdc, x - 4, y - 2, x - 1, y + 4);
-        Line(hdc, x + 6, y - 2, x + 3, y + 4);
-        Line(hdc, x - 4, y + 14, x - 1, y + 8);
-        Line(hdc, x + 6, y + 14, x + 3, y + 8);
-        break;
-    case EFFECT_BOOK:
-        UsePen(hdc, OUTLINE_COLOUR, 1);
-        UseBrush(hdc, RGB(150, 70, 40));
-        Rectangle(hdc, ptBetween.x - 19, ptBetween.y - 9, ptBetween.x + 20, ptBetween.y + 12);
-        UseBrush(hdc, RGB(255, 255, 250));
-        Rectangle(hdc, ptBetween.x - 17, ptBetween.y - 11, ptBetween.x + 1, ptBetween.y + 9);
-        Rectangle(hdc, ptBetween.x, ptBetween.y - 11, ptBetween.x + 18, ptBetween.y + 9);
-        UsePen(hdc, RGB(160, 160, 180), 1);
-        for (int yLine = -7; yLine < 7; yLine += 4) {
-            Line(hdc, ptBetween.x - 14, ptBetween.y + yLine, ptBetween.x - 3, ptBetween.y + yLine);
-            Line(hdc, ptBetween.x + 3, ptBetween.y + yLine, ptBetween.x + 15, ptBetween.y + yLine);
-        }
-        break;
-    case EFFECT_PENCIL: {
-        POINT apt[4] = { { ptRight.x - 3, ptRight.y + 8 }, { ptRight.x + 7, ptRight.y - 12 },
-                         { ptRight.x + 11, ptRight.y - 10 }, { ptRight.x + 1, ptRight.y + 10 } };
-        UsePen(hdc, OUTLINE_COLOUR, 1);
-        UseBrush(hdc, RGB(250, 200, 40));
-        Polygon(hdc, apt, 4);
-        UsePen(hdc, RGB(40, 40, 40), 3);
-        Line(hdc, ptRight.x - 1, ptRight.y + 9, ptRight.x - 3, ptRight.y + 13);
-        break;
-    }
-    case EFFECT_MAGNIFIER:
-        /* The lens on the inner side of the hand, which is near the edge. */
-        UsePen(hdc, RGB(120, 70, 30), 4);
-        Line(hdc, ptRight.x, ptRight.y, ptRight.x - 5, ptRight.y - 7);
-        UsePen(hdc, OUTLINE_COLOUR, 3);
-        UseBrush(hdc, RGB(200, 235, 255));
-        Disc(hdc, ptRight.x - 10, ptRight.y - 14, 8);
-        break;
-    case EFFECT_CONFETTI: {
-        static const COLORREF acr[5] = { RGB(240, 60, 60), RGB(60, 160, 240), RGB(250, 210, 40),
-                                         RGB(80, 200, 90), RGB(200, 90, 220) };
-        UseNoPen(hdc);
-        for (int i = 0; i < 16; i++) {
-            int xBit = (i * 37 + 11) % (CHARACTER_WIDTH - 8) + 4;
-            int yBit = (ms / 12 + i * 23) % CHARACTER_HEIGHT;
-            UseBrush(hdc, acr[i % 5]);
-            Rectangle(hdc, xBit, yBit, xBit + 5 + i % 2, yBit + 4 - i % 2);
-        }
-        break;
-    }
-    case EFFECT_ALERT: {
-        POINT ptShiftedLight = { ptLight.x + dx, ptLight.y + dy };
-        UsePen(hdc, (ms / 150) % 2 ? RGB(255, 60, 40) : RGB(255, 220, 60), 2);
-        Rays(hdc, ptShiftedLight, 9, 16, 180, 360, 45);
-        break;
-    }
-    case EFFECT_GEAR: {
-        UsePen(hdc, RGB(110, 110, 130), 5);
-        for (int i = 0; i < 8; i++) {
-            double a = Radians(ms / 8 + i * 45);
-            Line(hdc, x, y, x + (int)lround(12 * cos(a)), y + (int)lround(12 * sin(a)));
-        }
-        UseNoPen(hdc);
-        UseBrush(hdc, RGB(150, 150, 170));
-        Disc(hdc, x, y, 9);
-        UseBrush(hdc, KEY_COLOUR);      /* a hole the desktop shows through */
-        Disc(hdc, x, y, 3);
-        break;
-    }
-    case EFFECT_LAUGH:
-        TextAt(hdc, hSmallFont, RGB(240, 140, 20), x - 26, y - 12 - (ms / 150) % 2 * 3, "Ha ha");
-        break;
-    case EFFECT_CLAP:
-        UsePen(hdc, RGB(255, 210, 40), 2);
-        Rays(hdc, ptBetween, 9, 15, 0, 300, 60);
-        break;
-    }
+    struct EffectSpots spots;
+    spots.dx = pPose->dx;
+    spots.dy = pPose->dy;
+    spots.ms = pPose->msEffect;
+    POINT ptLeft = Hand(ptLeftShoulder, pPose->nLeftArm, spots.dx, spots.dy);
+    spots.ptRightHand = Hand(ptRightShoulder, pPose->nRightArm, spots.dx, spots.dy);
+    spots.ptBetweenHands.x = (ptLeft.x + spots.ptRightHand.x) / 2;
+    spots.ptBetweenHands.y = (ptLeft.y + spots.ptRightHand.y) / 2;
+    spots.ptAboveHead.x = ptAboveHead.x + spots.dx;
+    spots.ptAboveHead.y = ptAboveHead.y + spots.dy;
+    for (size_t i = 0; i < sizeof aEffect / sizeof aEffect[0]; i++)
+        if (aEffect[i].nEffect == pPose->nEffect)
+            aEffect[i].pfnDraw(hdc, &spots);
 }
 
 void DrawFrame(HDC hdc, const struct Pose *pPose)
