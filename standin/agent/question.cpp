@@ -62,12 +62,17 @@ struct Question {
 
 static int cQuestionsShown;     /* the window class lives while any is */
 
+static BOOL HasIcon(int nIcon)
+{
+    return nIcon >= 1 && nIcon <= 3;
+}
+
 static void PaintIcon(HDC hdc, int nIcon, int x, int y)
 {
     static const struct { char c; COLORREF cr; } aIcon[] = {
         { '?', RGB(40, 90, 200) }, { '!', RGB(220, 140, 0) }, { 'i', RGB(40, 150, 70) },
     };
-    if (nIcon < 1 || nIcon > 3)
+    if (!HasIcon(nIcon))
         return;
     HBRUSH hBrush = CreateSolidBrush(aIcon[nIcon - 1].cr);
     HFONT hFont = CreateAgentFont(ICON_FONT_HEIGHT, FONT_BOLD);
@@ -88,11 +93,6 @@ static void PaintIcon(HDC hdc, int nIcon, int x, int y)
         DeleteObject(hFont);
     if (hBrush != NULL)
         DeleteObject(hBrush);
-}
-
-static BOOL HasIcon(int nIcon)
-{
-    return nIcon >= 1 && nIcon <= 3;
 }
 
 static void QuestionOnPaint(HWND hWnd, struct Question *pQuestion)
@@ -122,7 +122,7 @@ static void QuestionOnCommand(struct Question *pQuestion, WORD wId)
     }
 }
 
-/* Closed or destroyed: asked no more, nothing chosen. */
+/* Closed or destroyed: asked no more. */
 static void QuestionOnClose(struct Question *pQuestion)
 {
     pQuestion->bDone = TRUE;
