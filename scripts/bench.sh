@@ -34,3 +34,8 @@ for demo in open_print_demo shapes_demo letter_demo agent_speech_demo agent_ques
         'BEGIN { printf "%-22s %8d %6.2f %9.1f %6.2f %9d %6.2f\n", d, s, s / bs, m, m / bm, k, k / bk }'
 done
 echo "targets: size <= 1.5, start-up and memory <= 1.1 (medians of $runs starts)"
+
+# SPEECH_Close with the live agent on the X display, after what the speech
+# demo can do before its Quit: milliseconds, medians of 3 (tests/bench/close_cases.cpp).
+TOLVANE_QUIET=0 TOLVANE_JOURNAL=NUL WINEPREFIX=$WINEPREFIX_RUN wine "$build/tools/close_probe.exe" 3 | tr -d '\r' |
+    awk '{ printf "agent close %-34s %7.1f ms\n", $1, $2 } END { print "target: close <= 300 ms" }'

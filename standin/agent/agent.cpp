@@ -8,74 +8,22 @@
  * (TOLVANE_QUIET=1, as every automated test runs) does nothing beyond the
  * journal: no window, no delay, results as scripted or the default.
  */
-#include <stdlib.h>
 #include <string.h>
 
 #include "standin_internal.h"
-#include "agent_internal.h"
+#include "character_window.h"
+#include "question.h"
+#include "request_queue.h"
 
-/* A demo cannot outrun the character by more than this many requests. */
-#define MAX_QUEUED 10000
 /* How long a close waits for the character's thread to end. */
 #define CLOSE_WAIT_MS 10000
 
 static BOOL bQuiet;
-static BOOL bLockMade;
-static CRITICAL_SECTION csQueue;        /* guards the queue and the serials */
 
 /* The open character, as the demo's thread sees it. */
 static HANDLE hCharacterThread;         /* NULL: none open */
 static HWND hCharacterWnd;
 static BOOL bCharacterStuck;            /* one did not close: no other may start beside it */
-
-static struct AgentRequest *pQueueHead, *pQueueTail;
-static int cQueued;
-static LONG nNextSerial;
-static volatile LONG nStoppedBelow;     /* requests with a lower serial are stopped */
-
-static void FreeQueue(void)
-{
-    while (pQueueHead != NULL) {
-        struct AgentRequest *pNext = pQueueHead->pNext;
-        AgentFreeRequest(pQueueHead);
-        pQueueHead = pNext;
-    }
-    pQueueTail = NULL;
-    cQueued = 0;
-}
-
-void AgentFreeRequest(struct AgentRequest *pRequest)
-{
-    if (pRequest == NULL)
-        return;
-    free(pRequest->szText);
-    free(pRequest);
-}
-
-struct AgentRequest *AgentTakeRequest(void)
-{
-    EnterCriticalSection(&csQueue);
-    struct AgentRequest *pRequest = pQueueHead;
-    if (pRequest != NULL) {
-        pQueueHead = pRequest->pNext;
-        if (pQueueHead == NULL)
-            pQueueTail = NULL;
-        cQueued--;
-        pRequest->pNext = NULL;
-    }
-    LeaveCriticalSection(&csQueue);
-    return pRequest;
-}
-
-BOOL AgentStopped(const struct AgentRequest *pRequest)
-{
-    return pRequest->nSerial < nStoppedBelow;
-}
-
-BOOL AgentQueueEmpty(void)
-{
-    return pQueueHead == NULL;     /* a glance: a request may come a moment later */
-}
 
 /* Waits for a handle without dispatching anything, but answers messages
    sent to this thread's windows, so that the character's thread can never
@@ -103,9 +51,7 @@ static void ForgetCharacter(void)
     CloseHandle(hCharacterThread);
     hCharacterThread = NULL;
     hCharacterWnd = NULL;
-    EnterCriticalSection(&csQueue);
-    FreeQueue();
-    LeaveCriticalSection(&csQueue);
+    QueueClear();
 }
 
 /* Whether a character is open; one whose thread ended is forgotten. */
@@ -122,35 +68,8 @@ static BOOL CharacterIsOpen(void)
 
 static int Queue(int nKind, int n1, int n2, const char *szText)
 {
-    if (!CharacterIsOpen())
+    if (!CharacterIsOpen() || !QueuePut(nKind, n1, n2, szText))
         return 0;
-    struct AgentRequest *pRequest = (struct AgentRequest *)calloc(1, sizeof *pRequest);
-    if (pRequest == NULL)
-        return 0;
-    pRequest->nKind = nKind;
-    pRequest->n1 = n1;
-    pRequest->n2 = n2;
-    if (szText != NULL && (pRequest->szText = _strdup(szText)) == NULL) {
-        free(pRequest);
-        return 0;
-    }
-
-    EnterCriticalSection(&csQueue);
-    BOOL bRoom = cQueued < MAX_QUEUED;
-    if (bRoom) {
-        pRequest->nSerial = nNextSerial++;
-        if (pQueueTail != NULL)
-            pQueueTail->pNext = pRequest;
-        else
-            pQueueHead = pRequest;
-        pQueueTail = pRequest;
-        cQueued++;
-    }
-    LeaveCriticalSection(&csQueue);
-    if (!bRoom) {
-        AgentFreeRequest(pRequest);
-        return 0;
-    }
     PostMessageA(hCharacterWnd, WM_AGENT_WAKE, 0, 0);
     return 1;
 }
@@ -160,10 +79,7 @@ static int Stop(void)
 {
     if (!CharacterIsOpen())
         return 0;
-    EnterCriticalSection(&csQueue);
-    FreeQueue();
-    InterlockedExchange(&nStoppedBelow, nNextSerial);
-    LeaveCriticalSection(&csQueue);
+    QueueStop();
     PostMessageA(hCharacterWnd, WM_AGENT_WAKE, 0, 0);
     return 1;
 }
@@ -238,10 +154,7 @@ static BOOL ReadQuietSetting(void)
 
 void AgentConfigure(void)
 {
-    if (!bLockMade) {
-        InitializeCriticalSection(&csQueue);
-        bLockMade = TRUE;
-    }
+    QueueInit();
     /* Configured again (tests do): the character of before goes. */
     Close();
     bQuiet = ReadQuietSetting();

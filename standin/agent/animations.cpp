@@ -9,6 +9,7 @@
 #include <string.h>
 
 #include "animations.h"
+#include "agent_helpers.h"
 
 struct KeyPose {
     short ms;
@@ -222,8 +223,7 @@ static int Between(int nFrom, int nTo, int msInto, int msSpan)
 /* Arms turn the short way round: a wave from rest goes out, not across. */
 static int AngleBetween(int nFrom, int nTo, int msInto, int msSpan)
 {
-    int nTurn = ((nTo - nFrom) % 360 + 540) % 360 - 180;
-    return ((nFrom + nTurn * msInto / msSpan) % 360 + 360) % 360;
+    return WrapDegrees(nFrom + TurnDegrees(nFrom, nTo) * msInto / msSpan);
 }
 
 void AnimationPose(int nAnimation, int msElapsed, struct Pose *pPose)

@@ -13,6 +13,9 @@
    180 left, 270 up. */
 #define ARM_LEFT_REST 112
 #define ARM_RIGHT_REST 68
+#define ARM_RIGHT_TO_CHIN 219   /* thinking, a hand to the chin */
+#define ARM_LEFT_TO_MOUTH 315   /* whispering, a hand to the mouth */
+#define ARM_RIGHT_RAISED 315    /* up and out, at the pop-up menu */
 
 enum Eyes { EYES_OPEN, EYES_LEFT, EYES_RIGHT, EYES_UP, EYES_DOWN, EYES_CLOSED, EYES_WIDE,
             EYES_HAPPY, EYES_SAD, EYES_ANGRY };
@@ -37,6 +40,9 @@ struct Pose {
 /* Animations are numbered 1 to ANIMATION_COUNT; any other number plays the
    neutral gesture. */
 #define ANIMATION_COUNT 39
+/* The two the pop-up menu offers. */
+#define ANIMATION_WAVE 1
+#define ANIMATION_JUMP 5
 
 const char *AnimationName(int nAnimation);
 int AnimationLength(int nAnimation);    /* milliseconds */

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "balloon_codes.h"
+#include "agent_helpers.h"
 
 const unsigned long aBalloonColour[BALLOON_COLOURS] = {
     0x000000,   /* 0 black: the plain text */
@@ -15,11 +16,6 @@ const unsigned long aBalloonColour[BALLOON_COLOURS] = {
     0x808000,   /* 6 teal */
     0x808080,   /* 7 grey */
 };
-
-static int SameWord(const char *pch, int cch, const char *szWord)
-{
-    return (int)strlen(szWord) == cch && _strnicmp(pch, szWord, (size_t)cch) == 0;
-}
 
 /* "{name}" or "{name N}" from pch, the closing brace at pchClose: answers
    whether it is one, with its name's length and its number (-1 for none). */

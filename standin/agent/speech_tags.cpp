@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "speech_tags.h"
+#include "agent_helpers.h"
 
 /* The parse in progress: the shown text so far and the open piece. */
 struct SpeechParser {
@@ -14,11 +15,6 @@ struct SpeechParser {
     int nVoice;
     int bTagSince;      /* a tag came since the last shown character */
 };
-
-static int IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
 
 static int LetterCount(const char *pch, const char *pchEnd)
 {
@@ -50,11 +46,6 @@ static void ShowTextChar(struct SpeechParser *pParser, char c)
         ShowChar(pParser, ' ');
     pParser->bTagSince = 0;
     ShowChar(pParser, c);
-}
-
-static int SameWord(const char *pch, int cch, const char *szWord)
-{
-    return (int)strlen(szWord) == cch && _strnicmp(pch, szWord, (size_t)cch) == 0;
 }
 
 /* A whole number of milliseconds, digits only, that fits an int. */

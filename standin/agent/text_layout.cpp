@@ -1,17 +1,6 @@
 /* text_layout.cpp - words of mixed fonts and colours, wrapped into lines. */
-#include "agent_internal.h"
-
-HFONT CreateBalloonFont(int nHeight, BOOL bItalic, BOOL bUnderline)
-{
-    return CreateFontA(-nHeight, 0, 0, 0, FW_NORMAL, bItalic, bUnderline, FALSE, ANSI_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
-                       VARIABLE_PITCH | FF_SWISS, "Tahoma");
-}
-
-static BOOL IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
+#include "text_layout.h"
+#include "agent_helpers.h"
 
 int SplitWords(const char *pch, int cch, HFONT hFont, COLORREF crText, struct LaidWord *aWord, int cWords)
 {
@@ -66,10 +55,12 @@ SIZE LayOutWords(HDC hdc, struct LaidWord *aWord, int cWords, int cxMax)
         struct LaidWord *pWord = &aWord[i];
         TEXTMETRICA tm;
         SIZE sizeWord, sizeSpace;
-        SelectObject(hdc, pWord->hFont);
-        GetTextMetricsA(hdc, &tm);
-        GetTextExtentPoint32A(hdc, pWord->pch, pWord->cch, &sizeWord);
-        GetTextExtentPoint32A(hdc, " ", 1, &sizeSpace);
+        if (SelectObject(hdc, pWord->hFont) == NULL || !GetTextMetricsA(hdc, &tm) ||
+            !GetTextExtentPoint32A(hdc, pWord->pch, pWord->cch, &sizeWord) ||
+            !GetTextExtentPoint32A(hdc, " ", 1, &sizeSpace)) {
+            ZeroMemory(&tm, sizeof tm);
+            sizeWord.cx = sizeWord.cy = sizeSpace.cx = sizeSpace.cy = 0;
+        }
         pWord->cx = sizeWord.cx;
         pWord->cxSpace = sizeSpace.cx;
 

@@ -1,5 +1,5 @@
 /*
- * agent_live_test.cpp - the live agent in this process, on Wine's null
+ * agent_in_process_test.cpp - the live agent in this process, on Wine's null
  * graphics driver (real windows that nobody sees): what the calls put on the
  * screen, in the orders the demos can make them, and what they leave behind.
  * The test's own thread plays the demo's; the windows are read from outside,
@@ -64,7 +64,7 @@ static int ThreadCount(void)
     return c;
 }
 
-class LiveAgent : public testing::Test {
+class AgentInProcess : public testing::Test {
 protected:
     JournalReader journal;
 
@@ -85,7 +85,7 @@ protected:
 
 /* ---- The character ---- */
 
-TEST_F(LiveAgent, CallsWithNoCharacterOpenAnswer0AndShowNothing)
+TEST_F(AgentInProcess, CallsWithNoCharacterOpenAnswer0AndShowNothing)
 {
     static const struct { const char *szName; std::function<int()> call; } calls[] = {
         { "AGENT_Speak", [] { return AGENT_Speak("Hello", 1); } },
@@ -108,7 +108,7 @@ TEST_F(LiveAgent, CallsWithNoCharacterOpenAnswer0AndShowNothing)
     }
 }
 
-TEST_F(LiveAgent, ASecondOpenBringsTheSameCharacterBack)
+TEST_F(AgentInProcess, ASecondOpenBringsTheSameCharacterBack)
 {
     ASSERT_EQ(1, SPEECH_Open("merlin"));
     HWND hCharacter = NULL;
@@ -126,7 +126,7 @@ TEST_F(LiveAgent, ASecondOpenBringsTheSameCharacterBack)
     EXPECT_EQ(0, AGENT_Speak("anyone there?", 1));
 }
 
-TEST_F(LiveAgent, AnOpenTheScriptFailsOpensNothing)
+TEST_F(AgentInProcess, AnOpenTheScriptFailsOpensNothing)
 {
     Configure("SPEECH_Open=0,1");
     EXPECT_EQ(0, SPEECH_Open("merlin"));
@@ -163,7 +163,7 @@ static bool StepsInOrder(const std::vector<std::string> &seen, const std::vector
     return true;
 }
 
-TEST_F(LiveAgent, BalloonsShowTheWordsWithoutTags)
+TEST_F(AgentInProcess, BalloonsShowTheWordsWithoutTags)
 {
     static const struct {
         bool bThink;
@@ -193,7 +193,7 @@ TEST_F(LiveAgent, BalloonsShowTheWordsWithoutTags)
     }
 }
 
-TEST_F(LiveAgent, StopEndsWhatPlaysAndClearsTheQueue)
+TEST_F(AgentInProcess, StopEndsWhatPlaysAndClearsTheQueue)
 {
     ASSERT_EQ(1, SPEECH_Open("merlin"));
     AGENT_Speak("One two three four five six seven eight nine ten", 1);
@@ -213,7 +213,7 @@ TEST_F(LiveAgent, StopEndsWhatPlaysAndClearsTheQueue)
     EXPECT_EQ(std::vector<std::string>{ "After" }, texts);
 }
 
-TEST_F(LiveAgent, ThePopupMenuIsARealMenuAndACloseEndsIt)
+TEST_F(AgentInProcess, ThePopupMenuIsARealMenuAndACloseEndsIt)
 {
     ASSERT_EQ(1, SPEECH_Open("merlin"));
     EXPECT_EQ(1, AGENT_ShowPopupMenu(300, 250));
@@ -231,7 +231,7 @@ TEST_F(LiveAgent, ThePopupMenuIsARealMenuAndACloseEndsIt)
     EXPECT_TRUE(AllWindows(CHARACTER_CLASS).empty());
 }
 
-TEST_F(LiveAgent, OpeningAndClosingLeaveNothingBehind)
+TEST_F(AgentInProcess, OpeningAndClosingLeaveNothingBehind)
 {
     /* Once round first: the first open loads what stays loaded. */
     SPEECH_Open("merlin");
@@ -304,7 +304,7 @@ static const char *const aszNumbers[5] = { "1 One", "2 Two", "3 Three", "", "" }
 static const char *const aszGaps[5] = { NULL, "2 Two", "", "4 Four", NULL };
 static const char *const aszNone[5] = { "", "", "", NULL, "" };
 
-TEST_F(LiveAgent, TheQuestionAnswersTheItemChosenOr0)
+TEST_F(AgentInProcess, TheQuestionAnswersTheItemChosenOr0)
 {
     static const struct {
         const char *const *aszItem;
@@ -337,7 +337,7 @@ TEST_F(LiveAgent, TheQuestionAnswersTheItemChosenOr0)
     }
 }
 
-TEST_F(LiveAgent, AQuitMessageEndsTheQuestionAndIsKept)
+TEST_F(AgentInProcess, AQuitMessageEndsTheQuestionAndIsKept)
 {
     Answer answer = { "quit", 0, false, QuestionSeen() };
     EXPECT_EQ(0, AskAnswering(&answer, aszColours, 1));
@@ -347,7 +347,7 @@ TEST_F(LiveAgent, AQuitMessageEndsTheQuestionAndIsKept)
     EXPECT_EQ(7u, msg.wParam);
 }
 
-TEST_F(LiveAgent, AScriptedAnswerAsksNothing)
+TEST_F(AgentInProcess, AScriptedAnswerAsksNothing)
 {
     Configure("WAGENT_SetUp=4,0");
     for (int nScripted : { 4, 0 }) {

@@ -1,5 +1,5 @@
 /*
- * agent_live_test.cpp - the two agent demos with the stand-in live, on the X
+ * agent_demos_test.cpp - the two agent demos with the stand-in live, on the X
  * display: the character and its balloons as a person sees them, read back
  * from their windows, and the question answered with a click.
  */
@@ -63,7 +63,7 @@ static const TextSeen *FirstSeen(const std::vector<TextSeen> &seen, const std::s
     return NULL;
 }
 
-TEST(LiveAgent, AgentSpeakShowsTheCharacterSayingItsLinesWithoutTags)
+TEST(AgentDemos, AgentSpeakShowsTheCharacterSayingItsLinesWithoutTags)
 {
     static const char szLine1[] = "Please speak very quietly whilst in the Library";
     static const char szLine2[] = "Hello! I am out of the Library now";
@@ -117,7 +117,7 @@ TEST(LiveAgent, AgentSpeakShowsTheCharacterSayingItsLinesWithoutTags)
     ExpectCalls("Quit", agent_speech_quit_closing, JournalTake(&process.journal));
 }
 
-TEST(LiveAgent, StopAnimationEndsTheThoughtAtOnce)
+TEST(AgentDemos, StopAnimationEndsTheThoughtAtOnce)
 {
     DemoProcess process;
     ASSERT_TRUE(StartLiveDemo("agent_speech_demo", NULL, &process));
@@ -144,7 +144,7 @@ TEST(LiveAgent, StopAnimationEndsTheThoughtAtOnce)
 
 /* The latest open failed, so Quit leaves the first open's character
    playing: the program still ends cleanly. */
-TEST(LiveAgent, AProgramEndsCleanlyWithTheCharacterStillOnScreen)
+TEST(AgentDemos, AProgramEndsCleanlyWithTheCharacterStillOnScreen)
 {
     DemoProcess process;
     ASSERT_TRUE(StartLiveDemo("agent_speech_demo", "SPEECH_Open=1,0", &process));
@@ -175,9 +175,9 @@ static const LiveQuestion liveQuestions[] = {
     { "Q1Closed", 1, NULL, { "1 Red", "2 Green", "3 Orange", "4 Yellow", "5 White" }, "0" },
 };
 
-class LiveQuestionTest : public testing::TestWithParam<LiveQuestion> {};
+class AgentDemoQuestion : public testing::TestWithParam<LiveQuestion> {};
 
-TEST_P(LiveQuestionTest, TheBalloonAsksAndTheBoxShowsTheAnswer)
+TEST_P(AgentDemoQuestion, TheBalloonAsksAndTheBoxShowsTheAnswer)
 {
     const LiveQuestion &question = GetParam();
     DemoProcess process;
@@ -223,5 +223,5 @@ TEST_P(LiveQuestionTest, TheBalloonAsksAndTheBoxShowsTheAnswer)
     EXPECT_EQ(0u, WaitForDemoExit(&process, msExit));
 }
 
-INSTANTIATE_TEST_SUITE_P(Live, LiveQuestionTest, testing::ValuesIn(liveQuestions),
+INSTANTIATE_TEST_SUITE_P(Live, AgentDemoQuestion, testing::ValuesIn(liveQuestions),
                          [](const testing::TestParamInfo<LiveQuestion> &info) { return std::string(info.param.szName); });
