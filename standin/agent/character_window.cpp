@@ -94,7 +94,9 @@ static LRESULT CALLBACK BalloonWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, L
 
 static BOOL RegisterClasses(void)
 {
-    static const struct { const char *szClass; WNDPROC pfnProc; UINT uStyle; } aClass[] = {
+    /* Not static: DefWindowProcA's address is only known at load time, and a
+       static would need the run time's guard for its first use. */
+    const struct { const char *szClass; WNDPROC pfnProc; UINT uStyle; } aClass[] = {
         { szCharacterClass, CharacterWindowProc, 0 },
         { szMenuOwnerClass, DefWindowProcA, 0 },
         { szBalloonClass, BalloonWindowProc, CS_SAVEBITS },
