@@ -16,17 +16,16 @@
 #include <string.h>
 
 #include "standin_internal.h"
-#include "document.h"
+#include "calls.h"
 
 static struct Document **apOpen;    /* open documents, oldest first: the last is active */
-static int cOpen;
+static int cOpen, cOpenAlloc;
 static int nUntitled;               /* the number of the last new document */
-static char szOutputFolder[MAX_PATH];
 
 /* What WSETTING_SetOnOff with scope 1 makes of the documents opened later. */
 static struct { int bHyphenate, bWidowControl, bCheckSpelling; } defaults = { 0, 1, 1 };
 
-static int Refuse(const char *szFormat, ...)
+int Refuse(const char *szFormat, ...)
 {
     char sz[900];
     va_list args;
@@ -44,110 +43,24 @@ static void FreeAllDocuments(void)
         DocFree(apOpen[i]);
     free(apOpen);
     apOpen = NULL;
-    cOpen = 0;
+    cOpen = cOpenAlloc = 0;
 }
 
 /* Starts afresh: what was open is dropped unsaved. */
 void DocumentConfigure(void)
 {
-    char sz[MAX_PATH];
     FreeAllDocuments();
     nUntitled = 0;
     defaults.bHyphenate = 0;
     defaults.bWidowControl = 1;
     defaults.bCheckSpelling = 1;
-
-    DWORD cch = GetEnvironmentVariableA("TOLVANE_OUTPUT", sz, sizeof sz);
-    if (cch >= sizeof sz) {
-        JournalNote("TOLVANE_OUTPUT: longer than %d characters; documents go to the default folder", MAX_PATH - 1);
-        cch = 0;
-    }
-    if (cch == 0) {
-        cch = GetCurrentDirectoryA(sizeof sz, sz);
-        if (cch == 0 || cch + sizeof "\\tolvane-documents" > sizeof sz)
-            lstrcpyA(sz, ".");
-        lstrcatA(sz, "\\tolvane-documents");
-    }
-    if (GetFullPathNameA(sz, sizeof szOutputFolder, szOutputFolder, NULL) == 0)
-        lstrcpynA(szOutputFolder, sz, sizeof szOutputFolder);
-}
-
-/* ---- Writing files ---- */
-
-/* The folder and every one above it that is missing. */
-static int MakeFolder(const char *szFolder)
-{
-    char sz[MAX_PATH];
-    lstrcpynA(sz, szFolder, sizeof sz);
-    for (char *pch = sz + 3; *pch != '\0'; pch++) {
-        if (*pch != '\\' && *pch != '/')
-            continue;
-        char c = *pch;
-        *pch = '\0';
-        CreateDirectoryA(sz, NULL);
-        *pch = c;
-    }
-    CreateDirectoryA(sz, NULL);
-    DWORD dwAttributes = GetFileAttributesA(sz);
-    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-/* Writes the document into a new file, never over one that is there:
-   "<title><suffix><n>.rtf" from n = *pn on, or first "<title>.rtf" when
-   bBareFirst.  *pn says which n it took. */
-static int SaveAs(const struct Document *pDoc, const char *szSuffix, int *pn, int bBareFirst,
-                  const char *szContext, const char *szWhat)
-{
-    struct Buffer rtf;
-    memset(&rtf, 0, sizeof rtf);
-    RtfWrite(pDoc, &rtf);
-    if (rtf.bFailed) {
-        BufferFree(&rtf);
-        return Refuse("%s: out of memory writing %s: not saved", szContext, pDoc->szTitle);
-    }
-    if (!MakeFolder(szOutputFolder)) {
-        BufferFree(&rtf);
-        return Refuse("%s: cannot make the output folder %s (error %lu): %s not saved", szContext, szOutputFolder,
-                      GetLastError(), pDoc->szTitle);
-    }
-
-    char szPath[MAX_PATH * 2];
-    HANDLE hFile = INVALID_HANDLE_VALUE;
-    DWORD dwError = 0;
-    for (int n = *pn; n < *pn + 10000; n++) {
-        if (bBareFirst && n == *pn)
-            snprintf(szPath, sizeof szPath, "%s\\%s.rtf", szOutputFolder, pDoc->szTitle);
-        else
-            snprintf(szPath, sizeof szPath, "%s\\%s%s%d.rtf", szOutputFolder, pDoc->szTitle, szSuffix, n);
-        hFile = CreateFileA(szPath, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
-        dwError = GetLastError();
-        if (hFile != INVALID_HANDLE_VALUE) {
-            *pn = n;
-            break;
-        }
-        if (dwError != ERROR_FILE_EXISTS && dwError != ERROR_ALREADY_EXISTS)
-            break;
-    }
-    if (hFile == INVALID_HANDLE_VALUE) {
-        BufferFree(&rtf);
-        return Refuse("%s: cannot write %s (error %lu): %s not saved", szContext, szPath, dwError, pDoc->szTitle);
-    }
-    DWORD cbWritten = 0;
-    BOOL bWritten = WriteFile(hFile, rtf.pch, (DWORD)rtf.cch, &cbWritten, NULL) && cbWritten == rtf.cch;
-    dwError = GetLastError();
-    CloseHandle(hFile);
-    BufferFree(&rtf);
-    if (!bWritten)
-        return Refuse("%s: writing %s failed (error %lu)", szContext, szPath, dwError);
-    JournalNote("%s: %s %s to %s", szContext, szWhat, pDoc->szTitle, szPath);
-    return 1;
+    FilesConfigure();
 }
 
 /* "Title.rtf", or "Title-2.rtf" and on when that is taken. */
 static int Save(const struct Document *pDoc, const char *szContext, const char *szWhat)
 {
-    int n = 1;
-    return SaveAs(pDoc, "-", &n, 1, szContext, szWhat);
+    return SaveAs(pDoc, "-", 1, 1, NULL, szContext, szWhat);
 }
 
 /* ---- Opening ---- */
@@ -162,13 +75,20 @@ static int IsRtf(const char *pch, DWORD cb)
     return cb - i >= 5 && memcmp(pch + i, "{\\rtf", 5) == 0;
 }
 
-/* A file's name, less its folders and its extension, fit to name files. */
-static void TitleFromPath(const char *szPath, char *szTitle, size_t cchTitle)
+/* The last part of a path, after its folders. */
+static const char *FileNamePart(const char *szPath)
 {
     const char *pchName = szPath;
     for (const char *pch = szPath; *pch != '\0'; pch++)
         if (*pch == '\\' || *pch == '/' || *pch == ':')
             pchName = pch + 1;
+    return pchName;
+}
+
+/* A file's name, less its folders and its extension, fit to name files. */
+static void TitleFromPath(const char *szPath, char *szTitle, size_t cchTitle)
+{
+    const char *pchName = FileNamePart(szPath);
     lstrcpynA(szTitle, *pchName != '\0' ? pchName : "Document", (int)cchTitle);
     char *pchDot = strrchr(szTitle, '.');
     if (pchDot != NULL && pchDot != szTitle)
@@ -176,6 +96,11 @@ static void TitleFromPath(const char *szPath, char *szTitle, size_t cchTitle)
     for (char *pch = szTitle; *pch != '\0'; pch++)
         if ((unsigned char)*pch < 0x20 || strchr("<>:\"/\\|?*", *pch) != NULL)
             *pch = '_';
+    size_t cch = strlen(szTitle);
+    if (IsDeviceName(szTitle, cch) && cch + 1 < cchTitle) {
+        memmove(szTitle + 1, szTitle, cch + 1);
+        szTitle[0] = '_';       /* its files are to be files, not the device */
+    }
 }
 
 static struct Document *NewDocument(const char *szTitle)
@@ -197,12 +122,16 @@ static struct Document *NewDocument(const char *szTitle)
 
 static int AddOpen(struct Document *pDoc)
 {
-    struct Document **ap = (struct Document **)realloc(apOpen, sizeof *ap * (size_t)(cOpen + 1));
-    if (ap == NULL) {
-        DocFree(pDoc);
-        return 0;
+    if (cOpen == cOpenAlloc) {
+        int cAlloc = cOpenAlloc < 16 ? 16 : 2 * cOpenAlloc;
+        struct Document **ap = (struct Document **)realloc(apOpen, sizeof *ap * (size_t)cAlloc);
+        if (ap == NULL) {
+            DocFree(pDoc);
+            return 0;
+        }
+        apOpen = ap;
+        cOpenAlloc = cAlloc;
     }
-    apOpen = ap;
     apOpen[cOpen++] = pDoc;
     return 1;
 }
@@ -211,6 +140,11 @@ static int AddOpen(struct Document *pDoc)
    text.  NULL, with the reason noted, when it cannot be. */
 static struct Document *ReadDocument(const char *szPath, int nFormat, const char *szTitle)
 {
+    const char *pchName = FileNamePart(szPath);
+    if (IsDeviceName(pchName, strlen(pchName))) {
+        Refuse("WDOCUMENT_Open: %s names a device, not a file: no document opened", szPath);
+        return NULL;
+    }
     DWORD cb = 0;
     char *pch = ReadWholeFile(szPath, &cb);
     if (pch == NULL) {
@@ -582,16 +516,26 @@ static int AddPicture(struct Document *pDoc, const union StandinWord *aArg, cons
     drawing.nShapeType = 75;
     drawing.xLeft = 20 * aArg[3].n;
     drawing.yTop = 20 * aArg[4].n;
-    /* No size: the picture's own, at 96 pixels to the inch. */
+    /* No size: the picture's own, at 96 pixels to the inch, but no larger
+       than the page's text: a header may claim any size. */
     double cx = aArg[5].n != 0 ? aArg[5].n : drawing.cxPixels * 0.75;
     double cy = aArg[6].n != 0 ? aArg[6].n : drawing.cyPixels * 0.75;
+    if (aArg[5].n == 0 || aArg[6].n == 0) {
+        double cxFit = DOC_TEXT_WIDTH / 20.0 / cx, cyFit = DOC_TEXT_HEIGHT / 20.0 / cy;
+        double fit = cxFit < cyFit ? cxFit : cyFit;
+        if (fit < 1) {
+            cx *= fit;
+            cy *= fit;
+        }
+    }
     if (bKeep) {
         double scale = cx / drawing.cxPixels < cy / drawing.cyPixels ? cx / drawing.cxPixels : cy / drawing.cyPixels;
         cx = drawing.cxPixels * scale;
         cy = drawing.cyPixels * scale;
     }
-    drawing.cx = (int)(20 * cx + 0.5);
-    drawing.cy = (int)(20 * cy + 0.5);
+    /* Never thinner than a twip, however narrow the picture. */
+    drawing.cx = cx * 20 < 1 ? 1 : (int)(20 * cx + 0.5);
+    drawing.cy = cy * 20 < 1 ? 1 : (int)(20 * cy + 0.5);
     drawing.wrap = (enum DrawingWrap)aArg[7].n;
     drawing.bLine = nBorder > 0;
     drawing.nLineWidth = 20 * nBorder;
@@ -618,7 +562,7 @@ static int WriteBorderedText(struct Document *pDoc, const union StandinWord *aAr
         return Refuse("%s: no text (NULL): nothing written", szName);
     if (nStyle < 0 || (nStyle > 0 && RtfBorderWord(nStyle) == NULL))
         return Refuse("%s: border style %d unknown (0 to 11)", szName, nStyle);
-    if (xLeft < 0 || cxWidth < 1 || xLeft + cxWidth > DOC_TEXT_WIDTH / 20)
+    if (xLeft < 0 || cxWidth < 1 || (long long)xLeft + cxWidth > DOC_TEXT_WIDTH / 20)
         return Refuse("%s: a box %d points wide at %d does not fit the %d points between the margins", szName,
                       cxWidth, xLeft, DOC_TEXT_WIDTH / 20);
     if (!ValidColour(aArg[4].n, szName, "shading colour") || !ValidColour(aArg[5].n, szName, "border colour"))
@@ -776,6 +720,8 @@ static int InsertSymbol(struct Document *pDoc, const union StandinWord *aArg, co
     if (nChar < (bUnicode ? 0x20 : 1) || nChar > (bUnicode ? 0xffff : 255) || (nChar >= 0xd800 && nChar <= 0xdfff))
         return Refuse("%s: character %d is not in the %s: nothing inserted", szName, nChar,
                       bUnicode ? "Basic Multilingual Plane" : "font's 255");
+    if (nChar == '\n' || nChar == '\r')
+        return Refuse("%s: character %d is a line break, which WPARAGRAPH_Add makes: nothing inserted", szName, nChar);
     if (!ValidColour(aArg[3].n, szName, "colour"))
         return 0;
     struct CharFormat cf = pDoc->cf;
@@ -822,8 +768,8 @@ static struct Document *ActiveDocument(void)
 /* The stand-in lays out no pages: a print file holds the whole document. */
 static int Print(struct Document *pDoc)
 {
-    int n = pDoc->cPrints + 1;
-    if (!SaveAs(pDoc, "-print", &n, 0, "WDOCUMENT_PrintCurrentPage", "printed"))
+    int n = 0;
+    if (!SaveAs(pDoc, "-print", pDoc->cPrints + 1, 0, &n, "WDOCUMENT_PrintCurrentPage", "printed"))
         return 0;
     pDoc->cPrints = n;
     return 1;
@@ -904,7 +850,8 @@ void DocumentCall(enum StandinFunction fn, const union StandinWord *aArg, int *p
         *pnResult = 0;
 }
 
-/* What is still open is saved, oldest first. */
+/* What is still open is saved, oldest first, each once: one that cannot be
+   saved is noted and the others are saved all the same. */
 void DocumentShutdown(void)
 {
     for (int i = 0; i < cOpen; i++)

@@ -18,6 +18,7 @@
 #define DOC_PAGE_HEIGHT 16838
 #define DOC_MARGIN 1440
 #define DOC_TEXT_WIDTH (DOC_PAGE_WIDTH - 2 * DOC_MARGIN)
+#define DOC_TEXT_HEIGHT (DOC_PAGE_HEIGHT - 2 * DOC_MARGIN)
 
 struct CharFormat {
     int iFont;                  /* into the document's font table */
@@ -50,6 +51,7 @@ struct DocItem {
     enum DocItemKind kind;
     struct CharFormat cf;
     char *szText;       /* TEXT, DATE (as shown), HYPERLINK (as shown) */
+    size_t cchText, cchTextAlloc;   /* TEXT: its length and room */
     char *szInstr;      /* DATE: the format picture; HYPERLINK: the address */
     char *szTip;        /* HYPERLINK: the screen tip, or NULL */
     int nChar;          /* SYMBOL: a byte in the font's character set, or a Unicode code point */
@@ -87,7 +89,7 @@ struct Document {
     struct Font *aFonts;
     int cFonts;
     struct Paragraph *aParas;   /* the last one is where writing goes on */
-    int cParas;
+    int cParas, cParasAlloc;
     struct CharFormat cf;       /* for what is written next */
     int cPrints;
 };

@@ -19,11 +19,15 @@ char *DocStrDup(const char *sz)
 
 static int AddParagraph(struct Document *pDoc, const struct ParaFormat *ppf, const struct CharFormat *pcfMark)
 {
-    struct Paragraph *aParas = (struct Paragraph *)realloc(pDoc->aParas, sizeof *aParas * (size_t)(pDoc->cParas + 1));
-    if (aParas == NULL)
-        return 0;
-    pDoc->aParas = aParas;
-    struct Paragraph *pPara = &aParas[pDoc->cParas++];
+    if (pDoc->cParas == pDoc->cParasAlloc) {
+        int cAlloc = pDoc->cParasAlloc < 8 ? 8 : pDoc->cParasAlloc * 2;
+        struct Paragraph *aParas = (struct Paragraph *)realloc(pDoc->aParas, sizeof *aParas * (size_t)cAlloc);
+        if (aParas == NULL)
+            return 0;
+        pDoc->aParas = aParas;
+        pDoc->cParasAlloc = cAlloc;
+    }
+    struct Paragraph *pPara = &pDoc->aParas[pDoc->cParas++];
     memset(pPara, 0, sizeof *pPara);
     pPara->pf = *ppf;
     pPara->cfMark = *pcfMark;
@@ -156,34 +160,35 @@ struct DocItem *DocAddItem(struct Paragraph *pPara, enum DocItemKind kind, const
     return pItem;
 }
 
-/* Appended to the paragraph's last run when that has the same format. */
+/* Appended to the paragraph's last run when that has the same format; the
+   run grows by doubling, so a long run of writes costs each the same. */
 static void AppendRun(struct Document *pDoc, const char *pch, size_t cch)
 {
     if (cch == 0)
         return;
     struct Paragraph *pPara = DocCurrentParagraph(pDoc);
     struct DocItem *pLast = pPara->cItems > 0 ? &pPara->aItems[pPara->cItems - 1] : NULL;
-    if (pLast != NULL && pLast->kind == ITEM_TEXT && memcmp(&pLast->cf, &pDoc->cf, sizeof pDoc->cf) == 0) {
-        size_t cchOld = strlen(pLast->szText);
-        char *sz = (char *)realloc(pLast->szText, cchOld + cch + 1);
-        if (sz == NULL)
+    if (pLast == NULL || pLast->kind != ITEM_TEXT || memcmp(&pLast->cf, &pDoc->cf, sizeof pDoc->cf) != 0) {
+        pLast = DocAddItem(pPara, ITEM_TEXT, &pDoc->cf);
+        if (pLast == NULL)
             return;
-        memcpy(sz + cchOld, pch, cch);
-        sz[cchOld + cch] = '\0';
+    }
+    if (pLast->cchText + cch + 1 > pLast->cchTextAlloc) {
+        size_t cchAlloc = pLast->cchTextAlloc < 16 ? 16 : pLast->cchTextAlloc;
+        while (pLast->cchText + cch + 1 > cchAlloc)
+            cchAlloc *= 2;
+        char *sz = (char *)realloc(pLast->szText, cchAlloc);
+        if (sz == NULL) {
+            if (pLast->szText == NULL)
+                pPara->cItems--;    /* the run just added, empty */
+            return;
+        }
         pLast->szText = sz;
-        return;
+        pLast->cchTextAlloc = cchAlloc;
     }
-    char *sz = (char *)malloc(cch + 1);
-    if (sz == NULL)
-        return;
-    memcpy(sz, pch, cch);
-    sz[cch] = '\0';
-    struct DocItem *pItem = DocAddItem(pPara, ITEM_TEXT, &pDoc->cf);
-    if (pItem == NULL) {
-        free(sz);
-        return;
-    }
-    pItem->szText = sz;
+    memcpy(pLast->szText + pLast->cchText, pch, cch);
+    pLast->cchText += cch;
+    pLast->szText[pLast->cchText] = '\0';
 }
 
 /* A line feed ends a paragraph, as does a carriage return (once, with the

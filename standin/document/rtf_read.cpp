@@ -81,6 +81,8 @@ static void AddByte(struct Reader *pR, unsigned char b)
         pR->cSkip--;
         return;
     }
+    if (b == 0)
+        return;     /* a text holds no NUL: one in a file goes, what follows stays */
     if (pG->dest == DEST_FONTTBL) {
         if (b == ';') {
             pR->szFontName[pR->cchFontName] = '\0';
@@ -334,7 +336,7 @@ static void ControlWord(struct Reader *pR, const char *szWord, int bHasParam, in
     } else if (strcmp(szWord, "pard") == 0) {
         Flush(pR);
         DocCurrentParagraph(pR->pDoc)->pf.nAlign = 0;
-    } else if (szWord[0] == 'q' && szWord[2] == '\0' && strchr("lcrj", szWord[1]) != NULL) {
+    } else if (szWord[0] == 'q' && szWord[1] != '\0' && szWord[2] == '\0' && strchr("lcrj", szWord[1]) != NULL) {
         Flush(pR);
         DocCurrentParagraph(pR->pDoc)->pf.nAlign = (int)(strchr("lcrj", szWord[1]) - "lcrj");
     } else if (strcmp(szWord, "plain") == 0) {
@@ -440,6 +442,9 @@ void RtfRead(struct Document *pDoc, const char *pch, size_t cch, int *pcDropped)
     pR->aGroup[0].nUc = 1;
     ResetCharFormat(pR, &pR->aGroup[0].cf);
     int bStarred = 0;
+    /* A byte-order mark or white space before the document is not text. */
+    while (pR->pch < pR->pchEnd && *pR->pch != '{')
+        pR->pch++;
 
     while (pR->pch < pR->pchEnd) {
         char c = *pR->pch++;
@@ -513,7 +518,21 @@ void RtfRead(struct Document *pDoc, const char *pch, size_t cch, int *pcDropped)
         }
     }
     Flush(pR);
-    pDoc->cf = pR->aGroup[0].cf;
+    /* A paragraph mark ends its paragraph: after the last one, writing goes
+       on in that paragraph rather than in an empty one below it. */
+    if (pDoc->cParas > 1 && DocCurrentParagraph(pDoc)->cItems == 0) {
+        free(DocCurrentParagraph(pDoc)->aItems);
+        pDoc->cParas--;
+    }
+    /* What is written next continues in the format the text ends with. */
+    struct Paragraph *pLast = DocCurrentParagraph(pDoc);
+    pDoc->cf = pLast->cfMark;
+    for (int i = pLast->cItems - 1; i >= 0; i--) {
+        if (pLast->aItems[i].kind == ITEM_TEXT) {
+            pDoc->cf = pLast->aItems[i].cf;
+            break;
+        }
+    }
     BufferFree(&pR->instr);
     BufferFree(&pR->result);
     free(pR);

@@ -142,7 +142,7 @@ static void CollectColours(const struct Document *pDoc, struct ColourTable *pTab
 
 static void AppendCharFormat(struct Buffer *pBuf, const struct ColourTable *pColours, const struct CharFormat *pcf)
 {
-    BufferPrintf(pBuf, "\\f%d\\fs%d\\cf%d", pcf->iFont, pcf->nHalfPoints, ColourIndex(pColours, pcf->crColour));
+    BufferPrintf(pBuf, "\\plain\\f%d\\fs%d\\cf%d", pcf->iFont, pcf->nHalfPoints, ColourIndex(pColours, pcf->crColour));
     static const struct { size_t ofs; const char *szWord; } flags[] = {
         { offsetof(struct CharFormat, bBold), "\\b" },
         { offsetof(struct CharFormat, bItalic), "\\i" },
@@ -185,7 +185,8 @@ static void AppendParaFormat(struct Buffer *pBuf, const struct ColourTable *pCol
 {
     static const char *const aszAlign[] = { "\\ql", "\\qc", "\\qr", "\\qj" };
     Append(pBuf, "\\pard\\plain");
-    Append(pBuf, aszAlign[ppf->nAlign]);
+    if (ppf->nAlign >= 0 && ppf->nAlign < (int)(sizeof aszAlign / sizeof aszAlign[0]))
+        Append(pBuf, aszAlign[ppf->nAlign]);
     if (!ppf->bBox)
         return;
     int xRight = DOC_TEXT_WIDTH - ppf->xLeft - ppf->cxWidth;
@@ -208,6 +209,26 @@ static void AppendShapeProperty(struct Buffer *pBuf, const char *szName, long nV
     BufferPrintf(pBuf, "{\\sp{\\sn %s}{\\sv %ld}}", szName, nValue);
 }
 
+static void AppendPicture(struct Buffer *pBuf, const struct Drawing *pDrawing)
+{
+    BufferPrintf(pBuf, "{\\pict%s\\picw%d\\pich%d\\picwgoal%d\\pichgoal%d\r\n",
+                 pDrawing->bJpeg ? "\\jpegblip" : "\\pngblip", pDrawing->cxPixels, pDrawing->cyPixels,
+                 pDrawing->cx, pDrawing->cy);
+    static const char szHex[] = "0123456789abcdef";
+    char achLine[130];
+    for (DWORD i = 0; i < pDrawing->cbPicture; i += 64) {
+        size_t cch = 0;
+        for (DWORD j = i; j < i + 64 && j < pDrawing->cbPicture; j++) {
+            achLine[cch++] = szHex[pDrawing->pbPicture[j] >> 4];
+            achLine[cch++] = szHex[pDrawing->pbPicture[j] & 15];
+        }
+        achLine[cch++] = '\r';
+        achLine[cch++] = '\n';
+        BufferAppend(pBuf, achLine, cch);
+    }
+    Append(pBuf, "}");
+}
+
 /* Position relative to the margin and to the anchor paragraph; the wrap as
    \shpwr (1 top and bottom, 2 square, 3 none, 4 tight) with its side and
    whether it stands behind the text. */
@@ -221,7 +242,7 @@ static void AppendDrawing(struct Buffer *pBuf, const struct Drawing *pDrawing, i
         { 1, 0, 0 },    /* top and bottom */
         { 3, 0, 1 },    /* behind the text */
     };
-    const int iWrap = pDrawing->wrap;
+    const int iWrap = pDrawing->wrap >= 0 && pDrawing->wrap < WRAP_COUNT ? pDrawing->wrap : WRAP_SQUARE;
     BufferPrintf(pBuf, "{\\shp{\\*\\shpinst\\shpleft%d\\shptop%d\\shpright%d\\shpbottom%d"
                  "\\shpfhdr0\\shpbxcolumn\\shpbxignore\\shpbypara\\shpbyignore"
                  "\\shpwr%d\\shpwrk%d\\shpfblwtxt%d\\shpz%d\\shplid%d",
@@ -239,24 +260,19 @@ static void AppendDrawing(struct Buffer *pBuf, const struct Drawing *pDrawing, i
     }
     AppendShapeProperty(pBuf, "fShadow", pDrawing->bShadow);
     if (pDrawing->pbPicture != NULL) {
-        BufferPrintf(pBuf, "{\\sp{\\sn pib}{\\sv {\\pict%s\\picw%d\\pich%d\\picwgoal%d\\pichgoal%d\r\n",
-                     pDrawing->bJpeg ? "\\jpegblip" : "\\pngblip", pDrawing->cxPixels, pDrawing->cyPixels,
-                     pDrawing->cx, pDrawing->cy);
-        static const char szHex[] = "0123456789abcdef";
-        char achLine[130];
-        for (DWORD i = 0; i < pDrawing->cbPicture; i += 64) {
-            size_t cch = 0;
-            for (DWORD j = i; j < i + 64 && j < pDrawing->cbPicture; j++) {
-                achLine[cch++] = szHex[pDrawing->pbPicture[j] >> 4];
-                achLine[cch++] = szHex[pDrawing->pbPicture[j] & 15];
-            }
-            achLine[cch++] = '\r';
-            achLine[cch++] = '\n';
-            BufferAppend(pBuf, achLine, cch);
-        }
-        Append(pBuf, "}}}");
+        Append(pBuf, "{\\sp{\\sn pib}{\\sv ");
+        AppendPicture(pBuf, pDrawing);
+        Append(pBuf, "}}");
     }
-    Append(pBuf, "}}");
+    Append(pBuf, "}");
+    /* What a reader that draws no shapes shows instead: the picture itself
+       (a shape it leaves out). */
+    if (pDrawing->pbPicture != NULL) {
+        Append(pBuf, "{\\shprslt ");
+        AppendPicture(pBuf, pDrawing);
+        Append(pBuf, "}");
+    }
+    Append(pBuf, "}");
 }
 
 /* A symbol: a byte of its font's character set (with the Unicode character
@@ -270,7 +286,7 @@ static void AppendSymbol(struct Buffer *pBuf, const struct Document *pDoc, const
     }
     char ach[2] = { (char)pItem->nChar, '\0' };
     WCHAR wch;
-    if (pDoc->aFonts[pItem->cf.iFont].nCharSet != SYMBOL_CHARSET
+    if (pItem->cf.iFont >= 0 && pItem->cf.iFont < pDoc->cFonts && pDoc->aFonts[pItem->cf.iFont].nCharSet != SYMBOL_CHARSET
         && MultiByteToWideChar(1252, MB_ERR_INVALID_CHARS, ach, 1, &wch, 1) == 1 && wch > 0x7f)
         BufferPrintf(pBuf, "\\u%d", wch > 0x7fff ? (int)wch - 0x10000 : (int)wch);
     AppendText(pBuf, ach);
@@ -293,7 +309,9 @@ static void AppendItem(struct Buffer *pBuf, const struct Document *pDoc, const s
         Append(pBuf, "}");
         break;
     case ITEM_DATE:
-        Append(pBuf, "{\\field{\\*\\fldinst {DATE \\\\@ ");
+        Append(pBuf, "{\\field");
+        AppendCharFormat(pBuf, pColours, &pItem->cf);     /* for readers that look only here */
+        Append(pBuf, "{\\*\\fldinst {DATE \\\\@ ");
         AppendFieldArgument(pBuf, pItem->szInstr);
         Append(pBuf, "}}{\\fldrslt {");
         AppendCharFormat(pBuf, pColours, &pItem->cf);
@@ -304,7 +322,9 @@ static void AppendItem(struct Buffer *pBuf, const struct Document *pDoc, const s
         struct CharFormat cf = pItem->cf;
         cf.crColour = crLink;
         cf.nUnderline = 1;
-        Append(pBuf, "{\\field{\\*\\fldinst {HYPERLINK ");
+        Append(pBuf, "{\\field");
+        AppendCharFormat(pBuf, pColours, &cf);
+        Append(pBuf, "{\\*\\fldinst {HYPERLINK ");
         AppendFieldArgument(pBuf, pItem->szInstr);
         if (pItem->szTip != NULL && pItem->szTip[0] != '\0') {
             Append(pBuf, " \\\\o ");
@@ -357,12 +377,11 @@ void RtfWrite(const struct Document *pDoc, struct Buffer *pOut)
     for (int iPara = 0; iPara < pDoc->cParas; iPara++) {
         const struct Paragraph *pPara = &pDoc->aParas[iPara];
         AppendParaFormat(pOut, &colours, &pPara->pf);
-        AppendCharFormat(pOut, &colours, &pPara->cfMark);
         for (int i = 0; i < pPara->cItems; i++)
             AppendItem(pOut, pDoc, &colours, &pPara->aItems[i], &nDrawing);
-        /* The last paragraph is where writing would go on: it ends the text
-           without a mark of its own. */
-        Append(pOut, iPara + 1 < pDoc->cParas ? "\\par\r\n" : "\r\n");
+        /* The mark's format comes last, so that it reaches no run. */
+        AppendCharFormat(pOut, &colours, &pPara->cfMark);
+        Append(pOut, "\\par\r\n");
     }
     Append(pOut, "}\r\n");
 }

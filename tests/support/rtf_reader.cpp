@@ -382,9 +382,13 @@ RtfDocument ReadRtf(const std::string &strRtf)
             return p.doc;
         }
     }
-    State last;
-    p.para.mark = last.format;
-    p.doc.paragraphs.push_back(p.para);
+    /* A paragraph mark ends its paragraph: only text after the last one
+       makes a paragraph more. */
+    if (p.doc.paragraphs.empty() || !p.para.runs.empty()) {
+        State last;
+        p.para.mark = last.format;
+        p.doc.paragraphs.push_back(p.para);
+    }
     for (size_t j = 0; j < p.doc.paragraphs.size(); j++) {
         if (j > 0)
             p.doc.strText += '\n';

@@ -87,6 +87,8 @@ std::string WriteFixture(const char *szName, const std::string &strBytes)
     }
     std::string strPath = strFolder + "\\" + szName;
     FILE *pf = fopen(strPath.c_str(), "wb");
+    if (pf == NULL)
+        return strPath;     /* a device's name, say */
     fwrite(strBytes.data(), 1, strBytes.size(), pf);
     fclose(pf);
     return strPath;
@@ -460,6 +462,10 @@ TEST(DocumentDrawing, APictureGoesInWhole)
         { "tall.jpg", Jpeg(0xc2, 100, 400), 0, 1, 70, 70, "jpegblip", 100, 400, 350, 1400 },
         { "stretched.jpg", Jpeg(0xc1, 100, 400), 2, 0, 70, 70, "jpegblip", 100, 400, 1400, 1400 },
         { "own size.png", Png(40, 30), 0, 0, 0, 0, "pngblip", 40, 30, 600, 450 },
+        /* Headers may claim any size: the picture stays on the page and is never flat. */
+        { "huge.png", Png(0x7fffffff, 0x7fffffff), 0, 0, 0, 0, "pngblip", 0x7fffffff, 0x7fffffff, 9026, 9026 },
+        { "wide.png", Png(100000, 75), 0, 1, 0, 0, "pngblip", 100000, 75, 9026, 7 },
+        { "thin.jpg", Jpeg(0xc0, 65535, 1), 0, 1, 70, 70, "jpegblip", 65535, 1, 1400, 1 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.szName);
@@ -615,6 +621,10 @@ TEST(DocumentOpen, WhatIsNoRtfIsReadAsTextOrRefused)
         { "binary.doc", std::string("\xd0\xcf\x11\xe0\x00\x00", 6), 0, 0, NULL,
           "is neither an RTF document nor plain text: no document opened" },
         { "missing.doc", "", 0, 0, NULL, "not found: no document opened" },
+        { "NUL.txt", "", 0, 0, NULL, "names a device, not a file: no document opened" },
+        { "com1", "", 1, 0, NULL, "names a device, not a file: no document opened" },
+        { "Lpt9.rtf", "", 2, 0, NULL, "names a device, not a file: no document opened" },
+        { "aux .doc", "", 0, 0, NULL, "names a device, not a file: no document opened" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.szName);
@@ -669,11 +679,15 @@ TEST(DocumentBadInput, IsNotedAndRefusedAndWhatWasWrittenStays)
         { "WTEXT_WriteBorderedText", [] { return WTEXT_WriteBorderedText(NULL, 7, 0, 275, 0, 0, 0, 1, 30, 30); } },
         { "WTEXT_WriteBorderedText", [] { return WTEXT_WriteBorderedText("x", 12, 0, 275, 0, 0, 0, 1, 30, 30); } },
         { "WTEXT_WriteBorderedText", [] { return WTEXT_WriteBorderedText("x", 7, 0, 500, 0, 0, 0, 1, 30, 30); } },
+        { "WTEXT_WriteBorderedText", [] { return WTEXT_WriteBorderedText("x", 7, 2147483647, 1, 0, 0, 0, 1, 30, 30); } },
+        { "WTEXT_WriteBorderedText", [] { return WTEXT_WriteBorderedText("x", 7, 1, 2147483647, 0, 0, 0, 1, 30, 30); } },
         { "WINSERT_AutoText", [] { return WINSERT_AutoText(NULL); } },
         { "WINSERT_DateTime", [] { return WINSERT_DateTime(NULL, 0, 0); } },
         { "WINSERT_DateTime", [] { return WINSERT_DateTime("dd", 2, 0); } },
         { "WINSERT_Symbol", [] { return WINSERT_Symbol(0, "Arial", 0, -1); } },
         { "WINSERT_Symbol", [] { return WINSERT_Symbol(0xd800, "Arial", 1, -1); } },
+        { "WINSERT_Symbol", [] { return WINSERT_Symbol(10, "Arial", 0, -1); } },
+        { "WINSERT_Symbol", [] { return WINSERT_Symbol(13, "", 0, -1); } },
         { "WINSERT_HyperLink", [] { return WINSERT_HyperLink(NULL, "tip", "text"); } },
     };
     for (const Case &c : cases) {
@@ -806,6 +820,10 @@ TEST(DocumentOpen, BrokenRtfIsReadAsFarAsItGoes)
         { "deeper than any document", "{\\rtf1 " + std::string(5000, '{') + "deep" + std::string(5000, '}') + "}",
           "deep" },
         { "a huge parameter", "{\\rtf1\\fs99999999999999 big \\cf99999999999 colour}", "big colour" },
+        { "\\q after a two-letter word", "{\\rtf1\\ansi\\fs24\\q Hello}", "Hello" },
+        { "\\q and words that begin with it", "{\\rtf1\\q a\\qz b\\qcx c\\qc d}", "abcd" },
+        { "NUL bytes", std::string("{\\rtf1 a\0b\\'00c\\u0?d}", 20), "abcd" },
+        { "a byte-order mark", "\xef\xbb\xbf{\\rtf1 text}", "text" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.szName);
@@ -815,5 +833,108 @@ TEST(DocumentOpen, BrokenRtfIsReadAsFarAsItGoes)
         EXPECT_EQ(1, WDOCUMENT_Open(1, 0, strPath.c_str()));
         EXPECT_EQ(1, WDOCUMENT_Close());
         EXPECT_EQ(c.szText, Saved(run, "broken.rtf").strText);
+    }
+}
+
+TEST(DocumentOpen, EveryDocumentStillOpenIsSavedAtTheEnd)
+{
+    OutputRun run;
+    Start(&run);
+    std::string strAlign = WriteFixture("aligned.rtf", "{\\rtf1\\ansi\\fs24\\q Hello}");
+    WDOCUMENT_Open(0, 0, "");
+    WTEXT_WriteText("first");
+    EXPECT_EQ(1, WDOCUMENT_Open(0, 0, strAlign.c_str()));
+    WDOCUMENT_Open(0, 0, "");
+    WTEXT_WriteText("last");
+    StandinShutdown();
+    EXPECT_EQ("first", Saved(run, "Document1.rtf").strText);
+    EXPECT_EQ("Hello", Saved(run, "aligned.rtf").strText);
+    EXPECT_EQ("last", Saved(run, "Document2.rtf").strText);
+}
+
+TEST(DocumentFiles, ADeviceIsNoOutputFolder)
+{
+    for (const char *szBelow : { "\\NUL", "\\nul.txt\\below", "\\COM1" }) {
+        SCOPED_TRACE(szBelow);
+        OutputRun run;
+        Start(&run, NULL, szBelow);
+        WDOCUMENT_Open(0, 0, "");
+        WTEXT_WriteText("kept");
+        Notes(&run);
+        EXPECT_EQ(0, WDOCUMENT_Close());
+        std::vector<std::string> notes = Notes(&run);
+        ASSERT_EQ(1u, notes.size());
+        EXPECT_NE(std::string::npos, notes[0].find("names a device: Document1 not saved")) << notes[0];
+        EXPECT_EQ(1, WTEXT_WriteText(" still")) << "the document is still open";
+    }
+}
+
+TEST(DocumentFiles, NoTemporaryFileIsLeftBehind)
+{
+    OutputRun run;
+    Start(&run);
+    WDOCUMENT_Open(0, 0, "");
+    WTEXT_WriteText("text");
+    WDOCUMENT_PrintCurrentPage();
+    WDOCUMENT_Close();
+    WIN32_FIND_DATAA find;
+    HANDLE hFind = FindFirstFileA((run.strFolder + "\\*").c_str(), &find);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hFind);
+    std::vector<std::string> names;
+    do {
+        if (find.cFileName[0] != '.')
+            names.push_back(find.cFileName);
+    } while (FindNextFileA(hFind, &find));
+    FindClose(hFind);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ((std::vector<std::string>{ "Document1-print1.rtf", "Document1.rtf" }), names);
+}
+
+TEST(DocumentBadInput, ACallersTextCannotForgeAJournalLine)
+{
+    static const char szForged[] = "WTEXT_WriteText(\"forged\") = 1";
+    OutputRun run;
+    Start(&run);
+    std::string strPath = std::string("c:\\no such\r\n") + szForged + "\n.doc";
+    WDOCUMENT_Open(0, 0, strPath.c_str());
+    WDOCUMENT_Open(0, 0, "");
+    WINSERT_AutoText((std::string("entry\n") + szForged).c_str());
+    WPARAGRAPH_AddPicture(strPath.c_str(), 0, 1, 0, 0, 70, 70, 1, 0);
+    std::vector<JournalEntry> entries = JournalTake(&run.journal);
+    size_t cNotes = 0;
+    for (const JournalEntry &entry : entries) {
+        EXPECT_NE(szForged, entry.strLine);
+        EXPECT_TRUE(entry.bNote || entry.bReadable) << entry.strLine;
+        if (entry.bNote && entry.strLine.find(szForged) != std::string::npos) {
+            cNotes++;
+            EXPECT_NE(std::string::npos, entry.strLine.find("\\n" + std::string(szForged))) << entry.strLine;
+        }
+    }
+    EXPECT_EQ(3u, cNotes) << "the open, the entry and the picture name the text";
+}
+
+TEST(DocumentFormat, NothingLeaksFromOneRunOrParagraphMarkIntoAnother)
+{
+    RtfDocument doc = Written([] {
+        WTEXT_WriteText("before ");
+        WFONT_SetOnOff(1, 1);
+        WTEXT_WriteText("bold");
+        WPARAGRAPH_Add();
+        WFONT_SetOnOff(1, 0);
+        WFONT_SetOnOff(12, 1);
+        WTEXT_WriteText("hidden");
+        WPARAGRAPH_Add();
+        WFONT_SetOnOff(12, 0);
+        WTEXT_WriteText("after");
+    });
+    EXPECT_EQ("before bold\nhidden\nafter", doc.strText);
+    static const struct { const char *szText; bool bBold, bHidden; } cases[] = {
+        { "before", false, false }, { "bold", true, false }, { "hidden", false, true }, { "after", false, false },
+    };
+    for (const auto &c : cases) {
+        const RtfRun *pRun = RunWith(doc, c.szText);
+        ASSERT_TRUE(pRun != NULL) << c.szText;
+        EXPECT_EQ(c.bBold, pRun->bBold) << c.szText;
+        EXPECT_EQ(c.bHidden, pRun->bHidden) << c.szText;
     }
 }
