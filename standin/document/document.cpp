@@ -37,6 +37,32 @@ int Refuse(const char *szFormat, ...)
     return 0;
 }
 
+/* The callers' texts are 8-bit, in the code page of the current font's
+   character set: the model's are UTF-8.  NULL when memory ran out. */
+static char *FromCaller(const struct Document *pDoc, const char *pch, size_t cch)
+{
+    int nCharSet = pDoc->cf.iFont >= 0 && pDoc->cf.iFont < pDoc->cFonts ? pDoc->aFonts[pDoc->cf.iFont].nCharSet : 0;
+    unsigned nCodePage = DocCharSetCodePage(nCharSet);
+    struct Buffer text;
+    memset(&text, 0, sizeof text);
+    BufferAppend(&text, "", 0);
+    /* A symbol font's bytes stay what they are, as Windows-1252 does. */
+    BufferAppendFromCodePage(&text, nCodePage != 0 ? nCodePage : 1252, pch, cch);
+    if (text.bFailed)
+        BufferFree(&text);
+    return text.pch;
+}
+
+static int WriteFromCaller(struct Document *pDoc, const char *pch, size_t cch)
+{
+    char *sz = FromCaller(pDoc, pch, cch);
+    if (sz == NULL)
+        return 0;
+    DocWriteText(pDoc, sz, strlen(sz));
+    free(sz);
+    return 1;
+}
+
 static void FreeAllDocuments(void)
 {
     for (int i = 0; i < cOpen; i++)
@@ -65,9 +91,9 @@ static int Save(const struct Document *pDoc, const char *szContext, const char *
 
 /* ---- Opening ---- */
 
-static int IsRtf(const char *pch, DWORD cb)
+static int IsRtf(const char *pch, size_t cb)
 {
-    DWORD i = 0;
+    size_t i = 0;
     if (cb >= 3 && memcmp(pch, "\xef\xbb\xbf", 3) == 0)
         i = 3;
     while (i < cb && (pch[i] == ' ' || pch[i] == '\r' || pch[i] == '\n' || pch[i] == '\t'))
@@ -145,14 +171,19 @@ static struct Document *ReadDocument(const char *szPath, int nFormat, const char
         Refuse("WDOCUMENT_Open: %s names a device, not a file: no document opened", szPath);
         return NULL;
     }
-    DWORD cb = 0;
-    char *pch = ReadWholeFile(szPath, &cb);
+    size_t cb = 0;
+    enum SeamReadError nError;
+    unsigned long nSystemError;
+    char *pch = SeamReadFile(szPath, DOC_MAX_FILE, &cb, &nError, &nSystemError);
     if (pch == NULL) {
-        DWORD dwError = GetLastError();
-        if (dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND)
+        if (nError == SEAM_NOT_FOUND)
             Refuse("WDOCUMENT_Open: %s not found: no document opened", szPath);
+        else if (nError == SEAM_TOO_LARGE)
+            Refuse("WDOCUMENT_Open: %s is larger than %u MiB: no document opened", szPath, DOC_MAX_FILE >> 20);
+        else if (nError == SEAM_NO_MEMORY)
+            Refuse("WDOCUMENT_Open: out of memory reading %s: no document opened", szPath);
         else
-            Refuse("WDOCUMENT_Open: cannot read %s (error %lu): no document opened", szPath, dwError);
+            Refuse("WDOCUMENT_Open: cannot read %s (error %lu): no document opened", szPath, nSystemError);
         return NULL;
     }
     int bRtf = nFormat != 2 && IsRtf(pch, cb);
@@ -161,14 +192,18 @@ static struct Document *ReadDocument(const char *szPath, int nFormat, const char
         Refuse("WDOCUMENT_Open: %s is not an RTF document: no document opened", szPath);
         return NULL;
     }
-    if (!bRtf && memchr(pch, '\0', cb) != NULL) {
+    struct Buffer text;
+    memset(&text, 0, sizeof text);
+    if (!bRtf && !DocPlainText(pch, cb, &text)) {
         free(pch);
+        BufferFree(&text);
         Refuse("WDOCUMENT_Open: %s is neither an RTF document nor plain text: no document opened", szPath);
         return NULL;
     }
-    struct Document *pDoc = NewDocument(szTitle);
+    struct Document *pDoc = text.bFailed ? NULL : NewDocument(szTitle);
     if (pDoc == NULL) {
         free(pch);
+        BufferFree(&text);
         Refuse("WDOCUMENT_Open: out of memory reading %s", szPath);
         return NULL;
     }
@@ -176,8 +211,9 @@ static struct Document *ReadDocument(const char *szPath, int nFormat, const char
     if (bRtf)
         RtfRead(pDoc, pch, cb, &cDropped);
     else
-        DocWriteText(pDoc, pch, cb);
+        DocWriteText(pDoc, text.pch != NULL ? text.pch : "", text.cch);
     free(pch);
+    BufferFree(&text);
     if (!bRtf && nFormat == 0)
         JournalNote("WDOCUMENT_Open: %s is not an RTF document: read as plain text", szPath);
     if (cDropped > 0)
@@ -300,7 +336,8 @@ static int SetFont(struct Document *pDoc, const union StandinWord *aArg, const c
     memset(&cf, 0, sizeof cf);
     cf.iFont = iFont;
     cf.nHalfPoints = nSize != 0 ? 2 * nSize : pDoc->cf.nHalfPoints;
-    cf.crColour = (COLORREF)nColour;
+    cf.crColour = (DocColour)nColour;
+    cf.crUnderline = DOC_AUTOMATIC_COLOUR;
     cf.bBold = aArg[2].n != 0;
     cf.bItalic = aArg[5].n != 0;
     cf.nUnderline = aArg[6].n != 0;
@@ -348,11 +385,11 @@ static int SetFontSize(struct Document *pDoc, const union StandinWord *aArg, con
 }
 
 /* The sixteen standard colours, in the order of a 4-bit palette. */
-static const COLORREF acrStandard[16] = {
-    RGB(0, 0, 0), RGB(128, 0, 0), RGB(0, 128, 0), RGB(128, 128, 0),
-    RGB(0, 0, 128), RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192),
-    RGB(128, 128, 128), RGB(255, 0, 0), RGB(0, 255, 0), RGB(255, 255, 0),
-    RGB(0, 0, 255), RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255),
+static const DocColour acrStandard[16] = {
+    DOC_RGB(0, 0, 0), DOC_RGB(128, 0, 0), DOC_RGB(0, 128, 0), DOC_RGB(128, 128, 0),
+    DOC_RGB(0, 0, 128), DOC_RGB(128, 0, 128), DOC_RGB(0, 128, 128), DOC_RGB(192, 192, 192),
+    DOC_RGB(128, 128, 128), DOC_RGB(255, 0, 0), DOC_RGB(0, 255, 0), DOC_RGB(255, 255, 0),
+    DOC_RGB(0, 0, 255), DOC_RGB(255, 0, 255), DOC_RGB(0, 255, 255), DOC_RGB(255, 255, 255),
 };
 
 static int SetColourIndex(struct Document *pDoc, const union StandinWord *aArg, const char *szName)
@@ -367,7 +404,7 @@ static int SetColour(struct Document *pDoc, const union StandinWord *aArg, const
 {
     if (!ValidColour(aArg[0].n, szName, "colour"))
         return 0;
-    pDoc->cf.crColour = (COLORREF)aArg[0].n;
+    pDoc->cf.crColour = (DocColour)aArg[0].n;
     return 1;
 }
 
@@ -490,8 +527,8 @@ static int AddShape(struct Document *pDoc, const union StandinWord *aArg, const 
     drawing.bFilled = aArg[6].n != 0;
     drawing.bLine = 1;
     drawing.nLineWidth = 20;
-    drawing.crLine = aArg[7].n == -1 ? RGB(0, 0, 0) : (COLORREF)aArg[7].n;
-    drawing.crFill = aArg[8].n == -1 ? RGB(255, 255, 255) : (COLORREF)aArg[8].n;
+    drawing.crLine = aArg[7].n == -1 ? DOC_RGB(0, 0, 0) : (DocColour)aArg[7].n;
+    drawing.crFill = aArg[8].n == -1 ? DOC_RGB(255, 255, 255) : (DocColour)aArg[8].n;
     drawing.bShadow = aArg[9].n != 0;
     return AddDrawing(pDoc, &drawing, szName);
 }
@@ -539,7 +576,7 @@ static int AddPicture(struct Document *pDoc, const union StandinWord *aArg, cons
     drawing.wrap = (enum DrawingWrap)aArg[7].n;
     drawing.bLine = nBorder > 0;
     drawing.nLineWidth = 20 * nBorder;
-    drawing.crLine = RGB(0, 0, 0);
+    drawing.crLine = DOC_RGB(0, 0, 0);
     drawing.bShadow = aArg[8].n != 0;
     return AddDrawing(pDoc, &drawing, szName);
 }
@@ -548,7 +585,8 @@ static int WriteText(struct Document *pDoc, const union StandinWord *aArg, const
 {
     if (aArg[0].sz == NULL)
         return Refuse("%s: no text (NULL): nothing written", szName);
-    DocWriteText(pDoc, aArg[0].sz, strlen(aArg[0].sz));
+    if (!WriteFromCaller(pDoc, aArg[0].sz, strlen(aArg[0].sz)))
+        return Refuse("%s: out of memory", szName);
     return 1;
 }
 
@@ -581,8 +619,8 @@ static int WriteBorderedText(struct Document *pDoc, const union StandinWord *aAr
     ppf->nBorderStyle = nStyle;
     ppf->xLeft = 20 * xLeft;
     ppf->cxWidth = 20 * cxWidth;
-    ppf->crShading = (COLORREF)aArg[4].n;
-    ppf->crBorder = aArg[5].n == -1 ? RGB(0, 0, 0) : (COLORREF)aArg[5].n;
+    ppf->crShading = (DocColour)aArg[4].n;
+    ppf->crBorder = aArg[5].n == -1 ? DOC_RGB(0, 0, 0) : (DocColour)aArg[5].n;
     ppf->bBoxShadow = aArg[6].n != 0;
     ppf->nPadX = 20 * aArg[8].n;
     ppf->nPadY = 20 * aArg[9].n;
@@ -591,7 +629,7 @@ static int WriteBorderedText(struct Document *pDoc, const union StandinWord *aAr
     const char *pch = szText;
     for (;;) {
         const char *pchBreak = pch + strcspn(pch, "\r\n");
-        DocWriteText(pDoc, pch, (size_t)(pchBreak - pch));
+        WriteFromCaller(pDoc, pch, (size_t)(pchBreak - pch));
         if (*pchBreak == '\0')
             break;
         pch = pchBreak + (pchBreak[0] == '\r' && pchBreak[1] == '\n' ? 2 : 1);
@@ -631,7 +669,8 @@ static int InsertAutoText(struct Document *pDoc, const union StandinWord *aArg, 
         JournalNote("%s: no AutoText entry \"%s\": its name is inserted", szName, szEntry);
         szText = szEntry;
     }
-    DocWriteText(pDoc, szText, strlen(szText));
+    if (!WriteFromCaller(pDoc, szText, strlen(szText)))
+        return Refuse("%s: out of memory", szName);
     return 1;
 }
 
@@ -699,13 +738,28 @@ static int InsertDateTime(struct Document *pDoc, const union StandinWord *aArg, 
     char szNow[512];
     if (!FormatNow(szFormat, lcid, szNow, sizeof szNow))
         return Refuse("%s: the format \"%s\" gives no date: nothing inserted", szName, szFormat);
+    /* The platform's date is in its own code page. */
+    struct Buffer now;
+    memset(&now, 0, sizeof now);
+    BufferAppend(&now, "", 0);
+    BufferAppendFromCodePage(&now, GetACP(), szNow, strlen(szNow));
+    if (now.bFailed) {
+        BufferFree(&now);
+        return Refuse("%s: out of memory", szName);
+    }
     if (nFixed) {
-        DocWriteText(pDoc, szNow, strlen(szNow));
+        DocWriteText(pDoc, now.pch, now.cch);
+        BufferFree(&now);
         return 1;
     }
     struct DocItem *pItem = DocAddItem(DocCurrentParagraph(pDoc), ITEM_DATE, &pDoc->cf);
-    if (pItem == NULL || (pItem->szText = DocStrDup(szNow)) == NULL || (pItem->szInstr = DocStrDup(szFormat)) == NULL)
+    if (pItem == NULL || (pItem->szInstr = FromCaller(pDoc, szFormat, strlen(szFormat))) == NULL) {
+        BufferFree(&now);
+        if (pItem != NULL)
+            DocCurrentParagraph(pDoc)->cItems--;
         return Refuse("%s: out of memory", szName);
+    }
+    pItem->szText = now.pch;    /* the item's now */
     return 1;
 }
 
@@ -730,7 +784,7 @@ static int InsertSymbol(struct Document *pDoc, const union StandinWord *aArg, co
     if (szFont != NULL && szFont[0] != '\0')
         cf.iFont = DocFont(pDoc, szFont, FontCharSet(szFont));
     if (aArg[3].n != -1)
-        cf.crColour = (COLORREF)aArg[3].n;
+        cf.crColour = (DocColour)aArg[3].n;
     struct DocItem *pItem = cf.iFont >= 0 ? DocAddItem(DocCurrentParagraph(pDoc), ITEM_SYMBOL, &cf) : NULL;
     if (pItem == NULL)
         return Refuse("%s: out of memory", szName);
@@ -752,9 +806,16 @@ static int InsertHyperLink(struct Document *pDoc, const union StandinWord *aArg,
     if (szShown == NULL || szShown[0] == '\0')
         szShown = szAddress;
     struct DocItem *pItem = DocAddItem(DocCurrentParagraph(pDoc), ITEM_HYPERLINK, &pDoc->cf);
-    if (pItem == NULL || (pItem->szInstr = DocStrDup(szAddress)) == NULL || (pItem->szText = DocStrDup(szShown)) == NULL
-        || (szTip != NULL && (pItem->szTip = DocStrDup(szTip)) == NULL))
+    if (pItem == NULL || (pItem->szInstr = FromCaller(pDoc, szAddress, strlen(szAddress))) == NULL
+        || (pItem->szText = FromCaller(pDoc, szShown, strlen(szShown))) == NULL
+        || (szTip != NULL && (pItem->szTip = FromCaller(pDoc, szTip, strlen(szTip))) == NULL)) {
+        if (pItem != NULL) {
+            free(pItem->szInstr);
+            free(pItem->szText);
+            DocCurrentParagraph(pDoc)->cItems--;
+        }
         return Refuse("%s: out of memory", szName);
+    }
     return 1;
 }
 

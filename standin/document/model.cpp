@@ -3,6 +3,7 @@
  * items in them.  Running out of memory loses what was being added, never
  * what is there already.
  */
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -39,13 +40,14 @@ struct Document *DocNew(const char *szTitle)
     struct Document *pDoc = (struct Document *)calloc(1, sizeof *pDoc);
     if (pDoc == NULL)
         return NULL;
-    lstrcpynA(pDoc->szTitle, szTitle, sizeof pDoc->szTitle);
+    snprintf(pDoc->szTitle, sizeof pDoc->szTitle, "%s", szTitle);
     pDoc->nViewKind = 1;    /* page layout */
     pDoc->bWidowControl = 1;
     pDoc->bCheckSpelling = 1;
-    pDoc->cf.iFont = DocFont(pDoc, "Times New Roman", ANSI_CHARSET);
+    pDoc->cf.iFont = DocFont(pDoc, "Times New Roman", DOC_ANSI_CHARSET);
     pDoc->cf.nHalfPoints = 24;
     pDoc->cf.crColour = DOC_AUTOMATIC_COLOUR;
+    pDoc->cf.crUnderline = DOC_AUTOMATIC_COLOUR;
     struct ParaFormat pf;
     memset(&pf, 0, sizeof pf);
     if (pDoc->cf.iFont < 0 || !AddParagraph(pDoc, &pf, &pDoc->cf)) {
@@ -84,7 +86,7 @@ void DocFree(struct Document *pDoc)
 int DocFont(struct Document *pDoc, const char *szName, int nCharSet)
 {
     for (int i = 0; i < pDoc->cFonts; i++) {
-        if (lstrcmpiA(pDoc->aFonts[i].szName, szName) == 0) {
+        if (DocCompareNoCase(pDoc->aFonts[i].szName, szName) == 0) {
             if (nCharSet >= 0)
                 pDoc->aFonts[i].nCharSet = nCharSet;
             return i;
@@ -98,7 +100,7 @@ int DocFont(struct Document *pDoc, const char *szName, int nCharSet)
     if (szCopy == NULL)
         return -1;
     aFonts[pDoc->cFonts].szName = szCopy;
-    aFonts[pDoc->cFonts].nCharSet = nCharSet >= 0 ? nCharSet : ANSI_CHARSET;
+    aFonts[pDoc->cFonts].nCharSet = nCharSet >= 0 ? nCharSet : DOC_ANSI_CHARSET;
     return pDoc->cFonts++;
 }
 
@@ -173,18 +175,10 @@ static void AppendRun(struct Document *pDoc, const char *pch, size_t cch)
         if (pLast == NULL)
             return;
     }
-    if (pLast->cchText + cch + 1 > pLast->cchTextAlloc) {
-        size_t cchAlloc = pLast->cchTextAlloc < 16 ? 16 : pLast->cchTextAlloc;
-        while (pLast->cchText + cch + 1 > cchAlloc)
-            cchAlloc *= 2;
-        char *sz = (char *)realloc(pLast->szText, cchAlloc);
-        if (sz == NULL) {
-            if (pLast->szText == NULL)
-                pPara->cItems--;    /* the run just added, empty */
-            return;
-        }
-        pLast->szText = sz;
-        pLast->cchTextAlloc = cchAlloc;
+    if (!GrowText(&pLast->szText, &pLast->cchTextAlloc, pLast->cchText + cch + 1)) {
+        if (pLast->szText == NULL)
+            pPara->cItems--;    /* the run just added, empty */
+        return;
     }
     memcpy(pLast->szText + pLast->cchText, pch, cch);
     pLast->cchText += cch;

@@ -171,8 +171,11 @@ TEST(DocumentFormat, EachCallShowsInTheTextWrittenAfterIt)
         { "a whole font", [] { WFONT_SetFont("Times New Roman", 14, 1, 0xff0000, 0, 1, 1, 1, 0); },
           [](RtfRun *p) { p->strFont = "Times New Roman"; p->nHalfPoints = 28; p->colour = RtfRgb(0, 0, 255);
                           p->bBold = p->bItalic = p->bStrike = true; p->nUnderline = 1; } },
-        { "a font's character set", [] { WFONT_SetFont("Arial", 12, 0, 0xff, 1, 0, 0, 0, 1); },
-          [](RtfRun *p) { p->strFont = "Arial"; p->nFontCharSet = 1; p->colour = RtfRgb(255, 0, 0); } },
+        { "a font's character set", [] { WFONT_SetFont("Arial", 12, 0, 0xff, 204, 0, 0, 0, 1); },
+          [](RtfRun *p) { p->strFont = "Arial"; p->nFontCharSet = 204; p->colour = RtfRgb(255, 0, 0); } },
+        { "set 1, the default, is written as its code page's own",
+          [] { WFONT_SetFont("Arial", 12, 0, 0xff, 1, 0, 0, 0, 1); },
+          [](RtfRun *p) { p->strFont = "Arial"; p->nFontCharSet = 0; p->colour = RtfRgb(255, 0, 0); } },
         { "a font with the size kept", [] { WFONT_SetSize(20); WFONT_SetFont("Arial", 0, 0, -1, 0, 0, 0, 0, 0); },
           [](RtfRun *p) { p->strFont = "Arial"; p->nHalfPoints = 40; } },
         { "a whole font puts out what it does not name",
@@ -590,7 +593,7 @@ TEST(DocumentOpen, AnRtfFileIsReadAndSavedAgainUnderItsName)
     EXPECT_EQ(1, WDOCUMENT_Close());
 
     RtfDocument doc = Saved(run, "Sample.rtf");
-    EXPECT_EQ("Title\ncaf\xe9 red \x80 5\tend\nnext\nlink {braces}", doc.strText);
+    EXPECT_EQ("Title\ncaf\xe9 red \x80 5\tend\x0bnext\nlink {braces}", doc.strText);
     EXPECT_EQ(1, doc.paragraphs[0].nAlign);
     const RtfRun *pTitle = RunWith(doc, "Title");
     EXPECT_EQ("Arial", pTitle->strFont);
@@ -936,5 +939,99 @@ TEST(DocumentFormat, NothingLeaksFromOneRunOrParagraphMarkIntoAnother)
         ASSERT_TRUE(pRun != NULL) << c.szText;
         EXPECT_EQ(c.bBold, pRun->bBold) << c.szText;
         EXPECT_EQ(c.bHidden, pRun->bHidden) << c.szText;
+    }
+}
+
+/* ---- What real files hold ---- */
+
+TEST(DocumentOpen, WhatAFileHoldsIsKeptAndTextGoesOnAfterIt)
+{
+    static const struct { const char *szName; std::string strBytes; const char *szUtf8; int cDropped; } cases[] = {
+        { "Greek as \\u in a Latin font", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 \\u917?\\u955?\\u955?}",
+          "\xce\x95\xce\xbb\xce\xbb+", 0 },
+        { "Greek bytes of a Greek font", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset161 Arial;}}\\f0 \\'c5\\'eb}",
+          "\xce\x95\xce\xbb+", 0 },
+        { "Cyrillic bytes of the document's code page", "{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'e1}", "\xd0\x90\xd0\xb1+", 0 },
+        { "double-byte Japanese", "{\\rtf1\\ansi\\ansicpg932 \\'93\\'fa\\'96\\'7b}", "\xe6\x97\xa5\xe6\x9c\xac+", 0 },
+        { "a Mac file", "{\\rtf1\\mac \\'8e}", "\xc3\xa9+", 0 },
+        { "an emoji as a pair of \\u", "{\\rtf1\\ansi \\u-10179?\\u-8704?}", "\xf0\x9f\x98\x80+", 0 },
+        { "two fallback bytes with \\uc2", "{\\rtf1\\ansi\\uc2\\u26085\\'93\\'fa!}", "\xe6\x97\xa5!+", 0 },
+        { "a line and a page break", "{\\rtf1 a\\line b\\page c}", "a\x0b" "b\x0c" "c+", 0 },
+        { "table cells, nested ones and their fallback", "{\\rtf1 a\\cell {b\\nestcell c\\nestcell\\nestrow}"
+          "{\\*\\nesttableprops\\nestrow}{\\nonesttables b c\\par}\\cell\\row}", "a\tb\tc\t\t+", 0 },
+        { "an inline picture and its fallback", "{\\rtf1 a{\\*\\shppict{\\pict\\pngblip 00}}"
+          "{\\nonshppict{\\pict\\wmetafile8 00}}b}", "ab+", 1 },
+        { "a field inside a link", "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"https://example.org/\"}{\\fldrslt "
+          "{see page {\\field{\\*\\fldinst PAGE}{\\fldrslt 2}}}}}}", "see page 2+", 0 },
+        { "UTF-8 text", "h\xc3\xa9llo \xe2\x82\xac", "h\xc3\xa9llo \xe2\x82\xac+", 0 },
+        { "UTF-8 text with its mark", "\xef\xbb\xbfh\xc3\xa9llo", "h\xc3\xa9llo+", 0 },
+        { "UTF-16 text with its mark", std::string("\xff\xfeh\x00\xe9\x00\xac\x20", 8), "h\xc3\xa9\xe2\x82\xac+", 0 },
+        { "Windows-1252 text", "h\xe9llo \x80", "h\xc3\xa9llo \xe2\x82\xac+", 0 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.szName);
+        OutputRun run;
+        Start(&run);
+        std::string strPath = WriteFixture("held.rtf", c.strBytes);
+        ASSERT_EQ(1, WDOCUMENT_Open(0, 0, strPath.c_str()));
+        bool bNoted = false;
+        for (const std::string &strNote : Notes(&run))
+            bNoted |= strNote.find(": 1 pictures, drawings or objects left out") != std::string::npos;
+        EXPECT_EQ(c.cDropped > 0, bNoted);
+        WTEXT_WriteText("+");
+        WDOCUMENT_Close();
+        RtfDocument doc = Saved(run, "held.rtf");
+        EXPECT_EQ(c.szUtf8, doc.strUtf8);
+    }
+}
+
+TEST(DocumentOpen, TheFormatsOfAFileAreKeptAndTheLastGoesOn)
+{
+    OutputRun run;
+    Start(&run);
+    std::string strPath = WriteFixture("formats.rtf",
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}{\\colortbl;\\red255\\green0\\blue0;}"
+        "\\f0 {\\ul\\ulc1 under}{\\uldb double}{\\ul\\ulnone none}{\\up6 up}{\\dn4 down}{\\up0 level}\\par "
+        "\\f1\\fs40\\b Big}");
+    ASSERT_EQ(1, WDOCUMENT_Open(0, 0, strPath.c_str()));
+    WTEXT_WriteText(" more");
+    WDOCUMENT_Close();
+    RtfDocument doc = Saved(run, "formats.rtf");
+    EXPECT_EQ("underdoublenoneupdownlevel\nBig more", doc.strText);
+    static const struct { const char *szText; int nUnderline, nScript; } cases[] = {
+        { "under", 1, 0 }, { "double", 2, 0 }, { "none", 0, 0 }, { "up", 0, 1 }, { "down", 0, 2 }, { "level", 0, 0 },
+    };
+    for (const auto &c : cases) {
+        const RtfRun *pRun = RunWith(doc, c.szText);
+        ASSERT_TRUE(pRun != NULL) << c.szText;
+        EXPECT_EQ(c.nUnderline, pRun->nUnderline) << c.szText;
+        EXPECT_EQ(c.nScript, pRun->nScript) << c.szText;
+    }
+    const RtfRun *pMore = RunWith(doc, " more");
+    ASSERT_TRUE(pMore != NULL);
+    EXPECT_EQ("Courier New", pMore->strFont);
+    EXPECT_EQ(40, pMore->nHalfPoints);
+    EXPECT_TRUE(pMore->bBold);
+}
+
+TEST(DocumentText, AnyCharacterOfTheFontsCharacterSetComesBack)
+{
+    static const struct { int nCharSet; const char *szWritten, *szUtf8; } cases[] = {
+        { 0, "caf\xe9 \x80", "caf\xc3\xa9 \xe2\x82\xac" },
+        { 1, "caf\xe9", "caf\xc3\xa9" },
+        { 204, "\xc0\xe1", "\xd0\x90\xd0\xb1" },
+        { 161, "\xc5\xeb", "\xce\x95\xce\xbb" },
+        { 128, "\x93\xfa\x96\x7b", "\xe6\x97\xa5\xe6\x9c\xac" },
+    };
+    for (const auto &c : cases) {
+        static int nCharSet;
+        nCharSet = c.nCharSet;
+        static const char *szWritten;
+        szWritten = c.szWritten;
+        RtfDocument doc = Written([] {
+            WFONT_SetFont("Arial", 12, 0, -1, nCharSet, 0, 0, 0, 0);
+            WTEXT_WriteText(szWritten);
+        });
+        EXPECT_EQ(c.szUtf8, doc.strUtf8) << "character set " << c.nCharSet;
     }
 }
