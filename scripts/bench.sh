@@ -34,3 +34,6 @@ for demo in open_print_demo shapes_demo letter_demo agent_speech_demo agent_ques
         'BEGIN { printf "%-22s %8d %6.2f %9.1f %6.2f %9d %6.2f\n", d, s, s / bs, m, m / bm, k, k / bk }'
 done
 echo "targets: size <= 1.5, start-up and memory <= 1.1 (medians of $runs starts)"
+
+# How the documents' costs grow with the work: a script of its own.
+"$here/scripts/bench-documents.sh"

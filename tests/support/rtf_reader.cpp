@@ -297,7 +297,7 @@ void ControlWord(Parser &p, const std::string &strWord, bool bHasParam, int nPar
     if (strWord == "tab" || strWord == "cell" || strWord == "nestcell") { AddCodePoint(p, '\t'); return; }
     if (strWord == "line") { AddCodePoint(p, 0x0b); return; }
     if (strWord == "page") { AddCodePoint(p, 0x0c); return; }
-    if (strWord == "row") { EndParagraph(p); return; }
+    if (strWord == "row" || strWord == "sect") { EndParagraph(p); return; }
     static const std::map<std::string, unsigned> symbols = {
         { "endash", 0x2013 }, { "emdash", 0x2014 }, { "lquote", 0x2018 }, { "rquote", 0x2019 },
         { "ldblquote", 0x201c }, { "rdblquote", 0x201d }, { "bullet", 0x2022 },
@@ -359,6 +359,7 @@ void ControlWord(Parser &p, const std::string &strWord, bool bHasParam, int nPar
     if (strWord == "pard") {
         RtfParagraph fresh;
         fresh.strText = p.para.strText;
+        fresh.strUtf8 = p.para.strUtf8;
         fresh.runs = p.para.runs;
         p.para = fresh;
         p.pSide = nullptr;

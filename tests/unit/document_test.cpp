@@ -1035,3 +1035,62 @@ TEST(DocumentText, AnyCharacterOfTheFontsCharacterSetComesBack)
         EXPECT_EQ(c.szUtf8, doc.strUtf8) << "character set " << c.nCharSet;
     }
 }
+
+/* Files LibreOffice, pandoc and AbiWord wrote (tests/data/documents): each
+   opened, a text appended, saved, and read back with the tests' reader
+   beside the original. */
+TEST(DocumentOpen, RealFilesComeBack)
+{
+    static const char *const aszFiles[] = { "libreoffice.rtf", "pandoc.rtf", "abiword.rtf" };
+    static const struct { const char *szText; bool bBold, bItalic; int nUnderline, nScript; } features[] = {
+        { "bold", true, false, 0, 0 }, { "italic", false, true, 0, 0 }, { "underlined", false, false, 1, 0 },
+        { "2", false, false, 0, 1 },
+    };
+    for (const char *szFile : aszFiles) {
+        SCOPED_TRACE(szFile);
+        std::string strPath = std::string(DOCUMENT_DATA) + "/" + szFile;
+        RtfDocument original = ReadRtf(ReadFileBytes(strPath));
+        ASSERT_TRUE(original.bParsed) << original.strProblem;
+        OutputRun run;
+        Start(&run);
+        ASSERT_EQ(1, WDOCUMENT_Open(1, 1, strPath.c_str()));
+        WDOCUMENT_Close();
+        std::string strTitle = std::string(szFile).substr(0, strlen(szFile) - 4);
+        RtfDocument saved = Saved(run, (strTitle + ".rtf").c_str());
+        EXPECT_EQ(original.strUtf8, saved.strUtf8);
+        for (const char *szKept : { "\xce\x95\xce\xbb\xce\xbb", "\xe6\x97\xa5\xe6\x9c\xac", "caf\xc3\xa9",
+                                    "\xf0\x9f\x98\x80", "One line\x0b" "and the next", "cell A", "\tcell B" })
+            EXPECT_NE(std::string::npos, saved.strUtf8.find(szKept)) << szKept;
+        for (const auto &f : features) {
+            const RtfRun *pRun = NULL;
+            for (const RtfParagraph &para : saved.paragraphs)
+                for (const RtfRun &r : para.runs)
+                    if (pRun == NULL && r.strText == f.szText)
+                        pRun = &r;
+            ASSERT_TRUE(pRun != NULL) << f.szText;
+            EXPECT_EQ(f.bBold, pRun->bBold) << f.szText;
+            EXPECT_EQ(f.bItalic, pRun->bItalic) << f.szText;
+            EXPECT_EQ(f.nUnderline, pRun->nUnderline) << f.szText;
+            EXPECT_EQ(f.nScript, pRun->nScript) << f.szText;
+        }
+        ASSERT_EQ(1u, saved.fields.size());
+        EXPECT_NE(std::string::npos, saved.fields[0].strInstruction.find("https://example.org/"));
+        EXPECT_EQ(original.fields.size(), saved.fields.size());
+
+        /* What is written after the open goes on at the end, as the end looks. */
+        Start(&run);
+        WDOCUMENT_Open(1, 0, strPath.c_str());
+        WTEXT_WriteText(" More.");
+        WDOCUMENT_Close();
+        RtfDocument appended = Saved(run, (strTitle + ".rtf").c_str());
+        EXPECT_EQ(original.strUtf8 + " More.", appended.strUtf8);
+        const RtfParagraph &last = appended.paragraphs.back();
+        ASSERT_GE(last.runs.size(), 1u);
+        const RtfRun *pEnd = RunWith(appended, "The end.");
+        const RtfRun *pMore = RunWith(appended, " More.");
+        ASSERT_TRUE(pEnd != NULL && pMore != NULL);
+        EXPECT_EQ(pEnd->strFont, pMore->strFont);
+        EXPECT_EQ(pEnd->nHalfPoints, pMore->nHalfPoints);
+        EXPECT_EQ(pEnd->bBold, pMore->bBold);
+    }
+}
