@@ -1094,3 +1094,64 @@ TEST(DocumentOpen, RealFilesComeBack)
         EXPECT_EQ(pEnd->bBold, pMore->bBold);
     }
 }
+
+/* ---- A kill at any moment ---- */
+
+/* Run by AKillLeavesNoBrokenDocument in a process of its own: saves and
+   prints a large document until it is killed. */
+TEST(DocumentKill, ChildSavesUntilKilled)
+{
+    char szFolder[MAX_PATH];
+    if (GetEnvironmentVariableA("TOLVANE_TEST_SAVE_INTO", szFolder, sizeof szFolder) == 0)
+        GTEST_SKIP() << "only as the child of AKillLeavesNoBrokenDocument";
+    SetEnvironmentVariableA("TOLVANE_OUTPUT", szFolder);
+    StandinConfigure(NULL, (std::string(szFolder) + ".journal").c_str());
+    std::string strLine(1000, 'x');
+    strLine += '\n';
+    for (;;) {
+        WDOCUMENT_Open(0, 0, "");
+        for (int i = 0; i < 100; i++)
+            WTEXT_WriteText(strLine.c_str());
+        WDOCUMENT_PrintCurrentPage();
+        WDOCUMENT_Close();
+    }
+}
+
+TEST(DocumentKill, AKillLeavesNoBrokenDocument)
+{
+    char szSelf[MAX_PATH];
+    GetModuleFileNameA(NULL, szSelf, sizeof szSelf);
+    size_t cWhole = 0;
+    srand(GetTickCount());
+    for (int nRound = 0; nRound < 8; nRound++) {
+        std::string strFolder = NewTempPath("killed", "");
+        SetEnvironmentVariableA("TOLVANE_TEST_SAVE_INTO", strFolder.c_str());
+        std::string strCommand = std::string("\"") + szSelf + "\" --gtest_filter=DocumentKill.ChildSavesUntilKilled";
+        STARTUPINFOA si;
+        PROCESS_INFORMATION pi;
+        ZeroMemory(&si, sizeof si);
+        si.cb = sizeof si;
+        BOOL bStarted = CreateProcessA(NULL, &strCommand[0], NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi);
+        SetEnvironmentVariableA("TOLVANE_TEST_SAVE_INTO", NULL);
+        ASSERT_TRUE(bStarted);
+        Sleep(150 + rand() % 350);
+        TerminateProcess(pi.hProcess, 9);
+        WaitForSingleObject(pi.hProcess, 10000);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+
+        WIN32_FIND_DATAA find;
+        HANDLE hFind = FindFirstFileA((strFolder + "\\*.rtf").c_str(), &find);
+        if (hFind == INVALID_HANDLE_VALUE)
+            continue;
+        do {
+            std::string strPath = strFolder + "\\" + find.cFileName;
+            RtfDocument doc = ReadRtf(ReadFileBytes(strPath));
+            EXPECT_TRUE(doc.bParsed) << strPath << " after a kill: " << doc.strProblem;
+            EXPECT_EQ(100u * 1001, doc.strText.size()) << strPath;
+            cWhole += doc.bParsed;
+        } while (FindNextFileA(hFind, &find));
+        FindClose(hFind);
+    }
+    EXPECT_GT(cWhole, 0u) << "the child never saved: the test saw no save to break";
+}
