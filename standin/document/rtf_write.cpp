@@ -315,14 +315,14 @@ static void AppendSymbol(struct Buffer *pBuf, const struct Document *pDoc, const
         AppendHexByte(pBuf, (unsigned char)pItem->nChar);
 }
 
-/* A field: its format before its groups too, for readers that look only
-   there. */
+/* A field: in a group of its format too, for readers that take the field's
+   look from around it. */
 static void AppendField(struct Buffer *pBuf, const struct Document *pDoc, const struct ColourTable *pColours,
                         const struct CharFormat *pcf, const char *szKind, const struct DocItem *pItem)
 {
-    Append(pBuf, "{\\field");
+    Append(pBuf, "{");
     AppendCharFormat(pBuf, pColours, pcf);
-    BufferPrintf(pBuf, "{\\*\\fldinst {%s ", szKind);
+    BufferPrintf(pBuf, "{\\field{\\*\\fldinst {%s ", szKind);
     AppendFieldArgument(pBuf, pItem->szInstr);
     if (pItem->kind == ITEM_HYPERLINK && pItem->szTip != NULL && pItem->szTip[0] != '\0') {
         Append(pBuf, " \\\\o ");
@@ -331,7 +331,7 @@ static void AppendField(struct Buffer *pBuf, const struct Document *pDoc, const 
     Append(pBuf, "}}{\\fldrslt {");
     AppendCharFormat(pBuf, pColours, pcf);
     AppendText(pBuf, pItem->szText, FontCodePage(pDoc, pcf->iFont));
-    Append(pBuf, "}}}");
+    Append(pBuf, "}}}}");
 }
 
 static void AppendItem(struct Buffer *pBuf, const struct Document *pDoc, const struct ColourTable *pColours,
