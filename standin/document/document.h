@@ -71,6 +71,7 @@ struct Drawing {
     unsigned char *pbPicture;   /* NULL for a shape */
     size_t cbPicture;
     int cxPixels, cyPixels;
+    int bInline;                /* a picture in the text, where it stands, not anchored */
 };
 
 struct DocItem {
@@ -181,5 +182,8 @@ void RtfRead(struct Document *pDoc, const char *pch, size_t cch, int *pcDropped)
    reason in szWhy when it is no JPEG or PNG picture. */
 int PictureLoad(const char *szPath, struct Drawing *pDrawing, char *szWhy, size_t cchWhy);
 int PictureSize(const unsigned char *pb, size_t cb, int *pbJpeg, int *pcx, int *pcy);
+/* A picture's size in twips made to fit the page's text, keeping its
+   proportions, and never less than a twip either way. */
+void PictureFitPage(double *pcx, double *pcy);
 
 #endif

@@ -128,13 +128,10 @@ int AddPicture(struct Document *pDoc, const union StandinWord *aArg, const char 
     double cx = aArg[5].n != 0 ? aArg[5].n : drawing.cxPixels * 0.75;
     double cy = aArg[6].n != 0 ? aArg[6].n : drawing.cyPixels * 0.75;
     if (aArg[5].n == 0 || aArg[6].n == 0) {
-        double cxFit = (double)DOC_TEXT_WIDTH / DOC_TWIPS_PER_POINT / cx;
-        double cyFit = (double)DOC_TEXT_HEIGHT / DOC_TWIPS_PER_POINT / cy;
-        double fit = cxFit < cyFit ? cxFit : cyFit;
-        if (fit < 1) {
-            cx *= fit;
-            cy *= fit;
-        }
+        double cxTwips = cx * DOC_TWIPS_PER_POINT, cyTwips = cy * DOC_TWIPS_PER_POINT;
+        PictureFitPage(&cxTwips, &cyTwips);
+        cx = cxTwips / DOC_TWIPS_PER_POINT;
+        cy = cyTwips / DOC_TWIPS_PER_POINT;
     }
     if (bKeep) {
         double scale = cx / drawing.cxPixels < cy / drawing.cyPixels ? cx / drawing.cxPixels : cy / drawing.cyPixels;

@@ -67,6 +67,20 @@ int PictureSize(const unsigned char *pb, size_t cb, int *pbJpeg, int *pcx, int *
     return 0;
 }
 
+void PictureFitPage(double *pcx, double *pcy)
+{
+    double cxFit = DOC_TEXT_WIDTH / *pcx, cyFit = DOC_TEXT_HEIGHT / *pcy;
+    double fit = cxFit < cyFit ? cxFit : cyFit;
+    if (fit < 1) {
+        *pcx *= fit;
+        *pcy *= fit;
+    }
+    if (*pcx < 1)
+        *pcx = 1;
+    if (*pcy < 1)
+        *pcy = 1;
+}
+
 int PictureLoad(const char *szPath, struct Drawing *pDrawing, char *szWhy, size_t cchWhy)
 {
     size_t cb = 0;

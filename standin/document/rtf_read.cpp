@@ -4,9 +4,10 @@
  * character set or of the document), fonts, sizes, colours, character
  * attributes, underline kinds and colours, paragraph alignment, tabs, line
  * and page breaks, table cells (each ends in a tab), hyperlinks and date
- * fields, nested ones included.  What the model has no place for is passed
- * over: pictures, drawings and objects are counted and left out.  The
- * control words are those of the one table (rtf_words.cpp).
+ * fields, nested ones included, and PNG and JPEG pictures in the text.  What
+ * the model has no place for is passed over: drawings, objects and other
+ * pictures are counted and left out.  The control words are those of the
+ * one table (rtf_words.cpp).
  */
 #include <stdlib.h>
 #include <string.h>
@@ -20,7 +21,7 @@
 #define MAX_FIELDS 32
 #define MAX_FONT_NAME 256
 
-enum Destination { DEST_TEXT, DEST_SKIP, DEST_FONTTBL, DEST_COLORTBL, DEST_FLDINST, DEST_FLDRSLT };
+enum Destination { DEST_TEXT, DEST_SKIP, DEST_FONTTBL, DEST_COLORTBL, DEST_FLDINST, DEST_FLDRSLT, DEST_PICT };
 
 struct Group {
     struct CharFormat cf;
@@ -28,6 +29,7 @@ struct Group {
     int nUc;                /* characters that stand for one \u */
     int iFont;              /* into the reader's fonts, -1 none */
     int bField;             /* the group of a \field */
+    int bPicture;           /* the group of a \pict */
 };
 
 struct Field {
@@ -36,6 +38,14 @@ struct Field {
     int bInResult;
     int bFormatTaken;
     struct CharFormat cf;
+};
+
+/* The picture being read: its kind, its size in twips and its bytes. */
+struct Picture {
+    int nKind;              /* -1 none we keep, 0 PNG, 1 JPEG */
+    int cxGoal, cyGoal;
+    struct Buffer data;
+    int nHigh;              /* the first hex digit of a byte, or -1 */
 };
 
 struct RtfFont {
@@ -62,6 +72,7 @@ struct Reader {
     struct Buffer pending;          /* text not yet added, in the current format */
     struct Field aFields[MAX_FIELDS];
     int cFields;
+    struct Picture picture;
     int *pcDropped;
 };
 
@@ -151,12 +162,34 @@ static unsigned GroupCodePage(struct Reader *pR)
     return pR->nCodePage;
 }
 
+static int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+}
+
 /* A byte of text, raw or as \'hh: a character of its font's code page (or
    the document's), perhaps the first of two. */
 static void AddByte(struct Reader *pR, unsigned char b, int bEscaped)
 {
     if (pR->cSkip > 0) {
         pR->cSkip--;
+        return;
+    }
+    if (Top(pR)->dest == DEST_PICT) {
+        int n = HexDigit((char)b);
+        if (n < 0 || bEscaped)
+            return;
+        if (pR->picture.nHigh < 0) {
+            pR->picture.nHigh = n;
+        } else {
+            char bByte = (char)(pR->picture.nHigh * 16 + n);
+            BufferAppend(&pR->picture.data, &bByte, 1);
+            pR->picture.nHigh = -1;
+        }
         return;
     }
     if (Top(pR)->dest == DEST_FONTTBL) {
@@ -203,6 +236,48 @@ static void AddUnicode(struct Reader *pR, int nParam)
     }
     pR->nHighSurrogate = 0;
     AddChar(pR, n);
+}
+
+/* A picture's group ends: a PNG or JPEG one becomes a picture in the text,
+   as large as it asks to be (or 15 twips a pixel) but within the page. */
+static void EndPicture(struct Reader *pR)
+{
+    struct Picture *pPicture = &pR->picture;
+    struct Drawing drawing;
+    memset(&drawing, 0, sizeof drawing);
+    int bJpeg = 0;
+    if (pPicture->nKind < 0 || pPicture->data.bFailed
+        || !PictureSize((const unsigned char *)pPicture->data.pch, pPicture->data.cch, &bJpeg, &drawing.cxPixels,
+                        &drawing.cyPixels)
+        || bJpeg != pPicture->nKind) {
+        ++*pR->pcDropped;
+        BufferFree(&pPicture->data);
+        return;
+    }
+    double cx = pPicture->cxGoal > 0 ? pPicture->cxGoal : 15.0 * drawing.cxPixels;
+    double cy = pPicture->cyGoal > 0 ? pPicture->cyGoal : 15.0 * drawing.cyPixels;
+    PictureFitPage(&cx, &cy);
+    drawing.cx = (int)(cx + 0.5);
+    drawing.cy = (int)(cy + 0.5);
+    drawing.nShapeType = 75;
+    drawing.bJpeg = bJpeg;
+    drawing.bInline = 1;
+    drawing.wrap = WRAP_BESIDE;
+    drawing.pbPicture = (unsigned char *)pPicture->data.pch;
+    drawing.cbPicture = pPicture->data.cch;
+    memset(&pPicture->data, 0, sizeof pPicture->data);     /* the drawing's now */
+    Flush(pR);
+    struct Drawing *pCopy = (struct Drawing *)malloc(sizeof *pCopy);
+    struct DocItem *pItem = pCopy != NULL ? DocAddItem(DocCurrentParagraph(pR->pDoc), ITEM_DRAWING, &Top(pR)->cf)
+                                          : NULL;
+    if (pItem == NULL) {
+        free(pCopy);
+        free(drawing.pbPicture);
+        ++*pR->pcDropped;
+        return;
+    }
+    *pCopy = drawing;
+    pItem->pDrawing = pCopy;
 }
 
 static void ParagraphBreak(struct Reader *pR)
@@ -429,6 +504,10 @@ static void OtherWord(struct Reader *pR, int nOther, int bHasParam, int nParam)
         if (pG->dest == DEST_FONTTBL)
             pR->nFontCharSet = nParam >= 0 && nParam <= 255 ? nParam : -1;
         break;
+    case RO_PNG: if (pG->dest == DEST_PICT) pR->picture.nKind = 0; break;
+    case RO_JPEG: if (pG->dest == DEST_PICT) pR->picture.nKind = 1; break;
+    case RO_PICTURE_WIDTH: if (pG->dest == DEST_PICT) pR->picture.cxGoal = nParam; break;
+    case RO_PICTURE_HEIGHT: if (pG->dest == DEST_PICT) pR->picture.cyGoal = nParam; break;
     case RO_RED: if (pG->dest == DEST_COLORTBL) pR->nRed = nParam & 255; break;
     case RO_GREEN: if (pG->dest == DEST_COLORTBL) pR->nGreen = nParam & 255; break;
     case RO_BLUE: if (pG->dest == DEST_COLORTBL) pR->nBlue = nParam & 255; break;
@@ -491,6 +570,15 @@ static void ControlWord(struct Reader *pR, const char *szWord, int bHasParam, in
             }
         } else if (pWord->nValue == RD_FLDINST) {
             pG->dest = DEST_FLDINST;
+        } else if (pWord->nValue == RD_PICT) {
+            if (pG->dest != DEST_PICT) {
+                BufferFree(&pR->picture.data);
+                pR->picture.nKind = -1;
+                pR->picture.cxGoal = pR->picture.cyGoal = 0;
+                pR->picture.nHigh = -1;
+                pG->dest = DEST_PICT;
+                pG->bPicture = 1;
+            }
         } else if (pWord->nValue == RD_FLDRSLT) {
             if (pR->cFields > 0) {
                 struct Field *pField = &pR->aFields[pR->cFields - 1];
@@ -518,6 +606,7 @@ static void PushGroup(struct Reader *pR)
     }
     pR->aGroup[pR->iGroup + 1] = pR->aGroup[pR->iGroup];
     pR->aGroup[++pR->iGroup].bField = 0;
+    pR->aGroup[pR->iGroup].bPicture = 0;
     pR->cSkip = 0;
 }
 
@@ -531,23 +620,17 @@ static void PopGroup(struct Reader *pR)
     }
     if (pR->iGroup == 0)
         return;     /* a brace too many */
-    int bField = Top(pR)->bField;
+    int bField = Top(pR)->bField, bPicture = Top(pR)->bPicture;
     if (Top(pR)->dest == DEST_FONTTBL && pR->cchFontName > 0 && pR->aGroup[pR->iGroup - 1].dest == DEST_FONTTBL)
         EndFont(pR);    /* a name whose ";" is missing */
     pR->iGroup--;
     pR->cSkip = 0;
     if (bField)
         EndField(pR);
+    if (bPicture)
+        EndPicture(pR);
 }
 
-static int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-}
 
 static int IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -578,7 +661,11 @@ static void ReadWord(struct Reader *pR, int *pbStarred)
     if (strcmp(szWord, "bin") == 0) {
         size_t cbSkip = bHasParam && nParam > 0 ? (size_t)nParam : 0;
         size_t cbLeft = (size_t)(pR->pchEnd - pR->pch);
-        pR->pch += cbSkip < cbLeft ? cbSkip : cbLeft;
+        if (cbSkip > cbLeft)
+            cbSkip = cbLeft;
+        if (Top(pR)->dest == DEST_PICT)
+            BufferAppend(&pR->picture.data, pR->pch, cbSkip);     /* the picture's bytes as they are */
+        pR->pch += cbSkip;
         return;
     }
     if (pR->cSkip > 0 && Top(pR)->dest != DEST_SKIP) {
@@ -672,5 +759,6 @@ void RtfRead(struct Document *pDoc, const char *pch, size_t cch, int *pcDropped)
         }
     }
     BufferFree(&pR->pending);
+    BufferFree(&pR->picture.data);
     free(pR);
 }

@@ -361,7 +361,10 @@ static void AppendItem(struct Buffer *pBuf, const struct Document *pDoc, const s
         break;
     }
     case ITEM_DRAWING:
-        AppendDrawing(pBuf, pItem->pDrawing, ++*pnDrawing);
+        if (pItem->pDrawing->bInline)
+            AppendPicture(pBuf, pItem->pDrawing);   /* which every reader draws */
+        else
+            AppendDrawing(pBuf, pItem->pDrawing, ++*pnDrawing);
         break;
     }
 }

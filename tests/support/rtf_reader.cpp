@@ -15,7 +15,7 @@ struct State {
     unsigned nFontCodePage = 0;     /* 0: the document's */
     int nUc = 1;
     int iFontNumber = 0;
-    bool bFieldGroup = false, bShapeGroup = false, bPropertyGroup = false;
+    bool bFieldGroup = false, bShapeGroup = false, bPropertyGroup = false, bPictureGroup = false;
 };
 
 struct Parser {
@@ -243,6 +243,17 @@ void ControlWord(Parser &p, const std::string &strWord, bool bHasParam, int nPar
         p.shape.iParagraph = p.doc.paragraphs.size();
         return;
     }
+    if (strWord == "shppict")
+        return;     /* a picture's group: its \pict is read */
+    if (strWord == "nonshppict") { s.dest = D_SKIP; return; }
+    if (strWord == "pict" && (s.dest == D_TEXT || s.dest == D_FLDRSLT)) {
+        s.dest = D_PICT;
+        s.bPictureGroup = true;
+        p.shape = RtfShape();
+        p.shape.iParagraph = p.doc.paragraphs.size();
+        p.nHighNibble = -1;
+        return;
+    }
     if (s.dest == D_SHP || s.dest == D_SN || s.dest == D_SV) {
         if (strWord == "shpinst" || strWord == "shprslt") {
             if (strWord == "shprslt")
@@ -400,6 +411,8 @@ void EndGroup(Parser &p)
     }
     if (s.bShapeGroup)
         p.doc.shapes.push_back(p.shape);
+    if (s.bPictureGroup)
+        p.doc.pictures.push_back(p.shape);
     if (s.bFieldGroup && !p.openFields.empty()) {
         p.doc.fields.push_back(p.openFields.back());
         p.openFields.pop_back();
@@ -431,7 +444,7 @@ RtfDocument ReadRtf(const std::string &strRtf)
         char c = strRtf[i++];
         if (c == '{') {
             State s = p.stack.empty() ? State() : p.stack.back();
-            s.bFieldGroup = s.bShapeGroup = s.bPropertyGroup = false;
+            s.bFieldGroup = s.bShapeGroup = s.bPropertyGroup = s.bPictureGroup = false;
             p.stack.push_back(s);
             p.cSkip = 0;
             bStarred = false;

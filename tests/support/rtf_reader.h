@@ -69,6 +69,7 @@ struct RtfDocument {
     std::vector<RtfParagraph> paragraphs;
     std::vector<RtfField> fields;
     std::vector<RtfShape> shapes;
+    std::vector<RtfShape> pictures;         /* in the text: kind, words and bytes */
     std::map<std::string, int> documentWords;   /* viewkind, widowctrl, paperw... */
 };
 

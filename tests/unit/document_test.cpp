@@ -1155,3 +1155,42 @@ TEST(DocumentKill, AKillLeavesNoBrokenDocument)
     }
     EXPECT_GT(cWhole, 0u) << "the child never saved: the test saw no save to break";
 }
+
+TEST(DocumentOpen, APictureInTheTextIsKept)
+{
+    std::string strPng = Png(40, 30), strJpeg = Jpeg(0xc0, 160, 120), strHuge = Png(0x7fffffff, 0x7fffffff);
+    auto Hex = [](const std::string &str) {
+        std::string strHex;
+        for (unsigned char b : str) {
+            strHex += "0123456789abcdef"[b >> 4];
+            strHex += "0123456789abcdef"[b & 15];
+        }
+        return strHex;
+    };
+    const struct { const char *szName; std::string strRtf, strBytes; const char *szKind; int cxGoal, cyGoal; } cases[] = {
+        { "a PNG in hex, with its size", "{\\rtf1 a{\\*\\shppict{\\pict\\pngblip\\picw40\\pich30\\picwgoal600\\pichgoal450 "
+          + Hex(strPng) + "}}{\\nonshppict{\\pict\\wmetafile8 00}}b}", strPng, "pngblip", 600, 450 },
+        { "a JPEG as binary, at 15 twips a pixel", "{\\rtf1 a{\\pict\\jpegblip\\bin" + std::to_string(strJpeg.size())
+          + " " + strJpeg + "}b}", strJpeg, "jpegblip", 2400, 1800 },
+        { "a header that claims any size", "{\\rtf1 a{\\pict\\pngblip " + Hex(strHuge) + "}b}", strHuge, "pngblip",
+          9026, 9026 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.szName);
+        OutputRun run;
+        Start(&run);
+        std::string strPath = WriteFixture("picture.rtf", c.strRtf);
+        ASSERT_EQ(1, WDOCUMENT_Open(1, 0, strPath.c_str()));
+        for (const std::string &strNote : Notes(&run))
+            EXPECT_EQ(std::string::npos, strNote.find("left out")) << strNote;
+        WTEXT_WriteText("+");
+        WDOCUMENT_Close();
+        RtfDocument doc = Saved(run, "picture.rtf");
+        EXPECT_EQ("ab+", doc.strText);
+        ASSERT_EQ(1u, doc.pictures.size());
+        EXPECT_EQ(c.szKind, doc.pictures[0].strPictureKind);
+        EXPECT_EQ(c.cxGoal, doc.pictures[0].pictureWords["picwgoal"]);
+        EXPECT_EQ(c.cyGoal, doc.pictures[0].pictureWords["pichgoal"]);
+        EXPECT_EQ(std::vector<unsigned char>(c.strBytes.begin(), c.strBytes.end()), doc.pictures[0].picture);
+    }
+}
