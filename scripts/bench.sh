@@ -39,3 +39,6 @@ echo "targets: size <= 1.5, start-up and memory <= 1.1 (medians of $runs starts)
 # demo can do before its Quit: milliseconds, medians of 3 (tests/bench/close_cases.cpp).
 TOLVANE_QUIET=0 TOLVANE_JOURNAL=NUL WINEPREFIX=$WINEPREFIX_RUN wine "$build/tools/close_probe.exe" 3 | tr -d '\r' |
     awk '{ printf "agent close %-34s %7.1f ms\n", $1, $2 } END { print "target: close <= 300 ms" }'
+
+# How the documents' costs grow with the work: a script of its own.
+"$here/scripts/bench-documents.sh"

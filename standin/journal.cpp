@@ -51,21 +51,32 @@ void JournalWrite(const char *szLine)
     WriteAll(hJournal, szLine, strlen(szLine));
 }
 
+/* A note's text is escaped as a call line's texts are (but for backslashes
+   and quotes, which its paths and names keep): a caller's text with a line
+   break in it can never pass for a line of its own. */
 void JournalNote(const char *szFormat, ...)
 {
-    char szLine[1024];
+    char szText[1024], szLine[4 * sizeof szText + 4];
     va_list args;
-    int cch;
 
-    szLine[0] = '#';
-    szLine[1] = ' ';
     va_start(args, szFormat);
-    cch = _vsnprintf(szLine + 2, sizeof szLine - 3, szFormat, args);
+    int cch = _vsnprintf(szText, sizeof szText, szFormat, args);
     va_end(args);
-    if (cch < 0 || cch > (int)sizeof szLine - 4)
-        cch = (int)sizeof szLine - 4;
-    szLine[2 + cch] = '\n';
-    szLine[3 + cch] = '\0';
+    if (cch < 0 || cch >= (int)sizeof szText)
+        szText[sizeof szText - 1] = '\0';
+
+    char *pch = szLine;
+    *pch++ = '#';
+    *pch++ = ' ';
+    for (const char *pchText = szText; *pchText != '\0'; pchText++) {
+        char ach[2] = { *pchText, '\0' };
+        if (*pchText == '\\' || *pchText == '"')
+            *pch++ = *pchText;
+        else
+            pch += StandinEscapeText(pch, ach);
+    }
+    *pch++ = '\n';
+    *pch = '\0';
 
     JournalWrite(szLine);
     if (bJournalIsFile)

@@ -3,6 +3,7 @@
  * items in them.  Running out of memory loses what was being added, never
  * what is there already.
  */
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -19,11 +20,15 @@ char *DocStrDup(const char *sz)
 
 static int AddParagraph(struct Document *pDoc, const struct ParaFormat *ppf, const struct CharFormat *pcfMark)
 {
-    struct Paragraph *aParas = (struct Paragraph *)realloc(pDoc->aParas, sizeof *aParas * (size_t)(pDoc->cParas + 1));
-    if (aParas == NULL)
-        return 0;
-    pDoc->aParas = aParas;
-    struct Paragraph *pPara = &aParas[pDoc->cParas++];
+    if (pDoc->cParas == pDoc->cParasAlloc) {
+        int cAlloc = pDoc->cParasAlloc < 8 ? 8 : pDoc->cParasAlloc * 2;
+        struct Paragraph *aParas = (struct Paragraph *)realloc(pDoc->aParas, sizeof *aParas * (size_t)cAlloc);
+        if (aParas == NULL)
+            return 0;
+        pDoc->aParas = aParas;
+        pDoc->cParasAlloc = cAlloc;
+    }
+    struct Paragraph *pPara = &pDoc->aParas[pDoc->cParas++];
     memset(pPara, 0, sizeof *pPara);
     pPara->pf = *ppf;
     pPara->cfMark = *pcfMark;
@@ -35,13 +40,14 @@ struct Document *DocNew(const char *szTitle)
     struct Document *pDoc = (struct Document *)calloc(1, sizeof *pDoc);
     if (pDoc == NULL)
         return NULL;
-    lstrcpynA(pDoc->szTitle, szTitle, sizeof pDoc->szTitle);
+    snprintf(pDoc->szTitle, sizeof pDoc->szTitle, "%s", szTitle);
     pDoc->nViewKind = 1;    /* page layout */
     pDoc->bWidowControl = 1;
     pDoc->bCheckSpelling = 1;
-    pDoc->cf.iFont = DocFont(pDoc, "Times New Roman", ANSI_CHARSET);
+    pDoc->cf.iFont = DocFont(pDoc, "Times New Roman", DOC_ANSI_CHARSET);
     pDoc->cf.nHalfPoints = 24;
     pDoc->cf.crColour = DOC_AUTOMATIC_COLOUR;
+    pDoc->cf.crUnderline = DOC_AUTOMATIC_COLOUR;
     struct ParaFormat pf;
     memset(&pf, 0, sizeof pf);
     if (pDoc->cf.iFont < 0 || !AddParagraph(pDoc, &pf, &pDoc->cf)) {
@@ -80,7 +86,7 @@ void DocFree(struct Document *pDoc)
 int DocFont(struct Document *pDoc, const char *szName, int nCharSet)
 {
     for (int i = 0; i < pDoc->cFonts; i++) {
-        if (lstrcmpiA(pDoc->aFonts[i].szName, szName) == 0) {
+        if (DocCompareNoCase(pDoc->aFonts[i].szName, szName) == 0) {
             if (nCharSet >= 0)
                 pDoc->aFonts[i].nCharSet = nCharSet;
             return i;
@@ -94,7 +100,7 @@ int DocFont(struct Document *pDoc, const char *szName, int nCharSet)
     if (szCopy == NULL)
         return -1;
     aFonts[pDoc->cFonts].szName = szCopy;
-    aFonts[pDoc->cFonts].nCharSet = nCharSet >= 0 ? nCharSet : ANSI_CHARSET;
+    aFonts[pDoc->cFonts].nCharSet = nCharSet >= 0 ? nCharSet : DOC_ANSI_CHARSET;
     return pDoc->cFonts++;
 }
 
@@ -156,34 +162,27 @@ struct DocItem *DocAddItem(struct Paragraph *pPara, enum DocItemKind kind, const
     return pItem;
 }
 
-/* Appended to the paragraph's last run when that has the same format. */
+/* Appended to the paragraph's last run when that has the same format; the
+   run grows by doubling, so a long run of writes costs each the same. */
 static void AppendRun(struct Document *pDoc, const char *pch, size_t cch)
 {
     if (cch == 0)
         return;
     struct Paragraph *pPara = DocCurrentParagraph(pDoc);
     struct DocItem *pLast = pPara->cItems > 0 ? &pPara->aItems[pPara->cItems - 1] : NULL;
-    if (pLast != NULL && pLast->kind == ITEM_TEXT && memcmp(&pLast->cf, &pDoc->cf, sizeof pDoc->cf) == 0) {
-        size_t cchOld = strlen(pLast->szText);
-        char *sz = (char *)realloc(pLast->szText, cchOld + cch + 1);
-        if (sz == NULL)
+    if (pLast == NULL || pLast->kind != ITEM_TEXT || memcmp(&pLast->cf, &pDoc->cf, sizeof pDoc->cf) != 0) {
+        pLast = DocAddItem(pPara, ITEM_TEXT, &pDoc->cf);
+        if (pLast == NULL)
             return;
-        memcpy(sz + cchOld, pch, cch);
-        sz[cchOld + cch] = '\0';
-        pLast->szText = sz;
+    }
+    if (!GrowText(&pLast->szText, &pLast->cchTextAlloc, pLast->cchText + cch + 1)) {
+        if (pLast->szText == NULL)
+            pPara->cItems--;    /* the run just added, empty */
         return;
     }
-    char *sz = (char *)malloc(cch + 1);
-    if (sz == NULL)
-        return;
-    memcpy(sz, pch, cch);
-    sz[cch] = '\0';
-    struct DocItem *pItem = DocAddItem(pPara, ITEM_TEXT, &pDoc->cf);
-    if (pItem == NULL) {
-        free(sz);
-        return;
-    }
-    pItem->szText = sz;
+    memcpy(pLast->szText + pLast->cchText, pch, cch);
+    pLast->cchText += cch;
+    pLast->szText[pLast->cchText] = '\0';
 }
 
 /* A line feed ends a paragraph, as does a carriage return (once, with the

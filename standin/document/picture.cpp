@@ -9,37 +9,6 @@
 
 #include "document.h"
 
-/* Pictures and documents beyond this are refused rather than read. */
-static const DWORD cbMaxFile = 64 * 1024 * 1024;
-
-char *ReadWholeFile(const char *szPath, DWORD *pcb)
-{
-    HANDLE hFile = CreateFileA(szPath, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
-                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (hFile == INVALID_HANDLE_VALUE)
-        return NULL;
-    DWORD cbHigh = 0;
-    DWORD cb = GetFileSize(hFile, &cbHigh);
-    if (cb == INVALID_FILE_SIZE || cbHigh != 0 || cb > cbMaxFile) {
-        CloseHandle(hFile);
-        SetLastError(ERROR_FILE_TOO_LARGE);
-        return NULL;
-    }
-    char *pch = (char *)malloc(cb + 1);
-    DWORD cbRead = 0;
-    if (pch == NULL || !ReadFile(hFile, pch, cb, &cbRead, NULL) || cbRead != cb) {
-        DWORD dwError = pch == NULL ? ERROR_NOT_ENOUGH_MEMORY : GetLastError();
-        free(pch);
-        CloseHandle(hFile);
-        SetLastError(dwError != 0 ? dwError : ERROR_READ_FAULT);
-        return NULL;
-    }
-    CloseHandle(hFile);
-    pch[cb] = '\0';
-    *pcb = cb;
-    return pch;
-}
-
 static int BigEndian16(const unsigned char *pb) { return (pb[0] << 8) | pb[1]; }
 
 static int BigEndian32(const unsigned char *pb)
@@ -49,9 +18,9 @@ static int BigEndian32(const unsigned char *pb)
 
 /* The frame header (SOF0 to SOF15, less DHT, JPG and DAC) comes before the
    scan; every marker segment up to it says its own length. */
-static int JpegSize(const unsigned char *pb, DWORD cb, int *pcx, int *pcy)
+static int JpegSize(const unsigned char *pb, size_t cb, int *pcx, int *pcy)
 {
-    DWORD i = 2;
+    size_t i = 2;
     while (i + 4 <= cb) {
         if (pb[i] != 0xff)
             return 0;
@@ -76,12 +45,12 @@ static int JpegSize(const unsigned char *pb, DWORD cb, int *pcx, int *pcy)
             *pcx = BigEndian16(pb + i + 7);
             return *pcx > 0 && *pcy > 0;
         }
-        i += 2 + (DWORD)cbSegment;
+        i += 2 + (size_t)cbSegment;
     }
     return 0;
 }
 
-int PictureSize(const unsigned char *pb, DWORD cb, int *pbJpeg, int *pcx, int *pcy)
+int PictureSize(const unsigned char *pb, size_t cb, int *pbJpeg, int *pcx, int *pcy)
 {
     static const unsigned char abPng[8] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' };
 
@@ -98,16 +67,35 @@ int PictureSize(const unsigned char *pb, DWORD cb, int *pbJpeg, int *pcx, int *p
     return 0;
 }
 
+void PictureFitPage(double *pcx, double *pcy)
+{
+    double cxFit = DOC_TEXT_WIDTH / *pcx, cyFit = DOC_TEXT_HEIGHT / *pcy;
+    double fit = cxFit < cyFit ? cxFit : cyFit;
+    if (fit < 1) {
+        *pcx *= fit;
+        *pcy *= fit;
+    }
+    if (*pcx < 1)
+        *pcx = 1;
+    if (*pcy < 1)
+        *pcy = 1;
+}
+
 int PictureLoad(const char *szPath, struct Drawing *pDrawing, char *szWhy, size_t cchWhy)
 {
-    DWORD cb = 0;
-    unsigned char *pb = (unsigned char *)ReadWholeFile(szPath, &cb);
+    size_t cb = 0;
+    enum SeamReadError nError;
+    unsigned long nSystemError;
+    unsigned char *pb = (unsigned char *)SeamReadFile(szPath, DOC_MAX_FILE, &cb, &nError, &nSystemError);
     if (pb == NULL) {
-        DWORD dwError = GetLastError();
-        if (dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND)
+        if (nError == SEAM_NOT_FOUND)
             snprintf(szWhy, cchWhy, "not found");
+        else if (nError == SEAM_TOO_LARGE)
+            snprintf(szWhy, cchWhy, "is larger than %u MiB", DOC_MAX_FILE >> 20);
+        else if (nError == SEAM_NO_MEMORY)
+            snprintf(szWhy, cchWhy, "does not fit in memory");
         else
-            snprintf(szWhy, cchWhy, "cannot be read (error %lu)", dwError);
+            snprintf(szWhy, cchWhy, "cannot be read (error %lu)", nSystemError);
         return 0;
     }
     if (!PictureSize(pb, cb, &pDrawing->bJpeg, &pDrawing->cxPixels, &pDrawing->cyPixels)) {

@@ -1,80 +1,94 @@
 /*
  * rtf_write.cpp - a document as RTF, the plain-text interchange format that
- * every word processor opens.  Each run is a group of its own with its whole
- * format, so no state leaks from one run into the next.
+ * every word processor opens.  Each run is a group of its own that starts
+ * with \plain and its whole format, so no state leaks from one run into the
+ * next, and the paragraph mark's format comes after the runs.  Every
+ * character beyond ASCII is a \u with a fallback in the run's code page for
+ * readers that know none; control characters are never bare bytes.  The
+ * words come from the table the reader reads (rtf_words.cpp).
  */
-#include <stdarg.h>
-#include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "document.h"
-
-void BufferAppend(struct Buffer *pBuf, const char *pch, size_t cch)
-{
-    if (pBuf->bFailed)
-        return;
-    if (pBuf->cch + cch + 1 > pBuf->cchAlloc) {
-        size_t cchNew = pBuf->cchAlloc < 4096 ? 4096 : pBuf->cchAlloc;
-        while (pBuf->cch + cch + 1 > cchNew)
-            cchNew *= 2;
-        char *pchNew = (char *)realloc(pBuf->pch, cchNew);
-        if (pchNew == NULL) {
-            pBuf->bFailed = 1;
-            return;
-        }
-        pBuf->pch = pchNew;
-        pBuf->cchAlloc = cchNew;
-    }
-    memcpy(pBuf->pch + pBuf->cch, pch, cch);
-    pBuf->cch += cch;
-    pBuf->pch[pBuf->cch] = '\0';
-}
-
-void BufferPrintf(struct Buffer *pBuf, const char *szFormat, ...)
-{
-    char sz[512];
-    va_list args;
-    va_start(args, szFormat);
-    int cch = _vsnprintf(sz, sizeof sz, szFormat, args);
-    va_end(args);
-    if (cch < 0 || cch >= (int)sizeof sz)
-        cch = (int)sizeof sz - 1;     /* only short control words go through here */
-    BufferAppend(pBuf, sz, (size_t)cch);
-}
-
-void BufferFree(struct Buffer *pBuf)
-{
-    free(pBuf->pch);
-    pBuf->pch = NULL;
-    pBuf->cch = pBuf->cchAlloc = 0;
-}
+#include "rtf_words.h"
 
 static void Append(struct Buffer *pBuf, const char *sz) { BufferAppend(pBuf, sz, strlen(sz)); }
 
-/* Text bytes: the three RTF specials escaped, a tab as \tab, and every byte
-   outside printable ASCII as \'hh, which the code page turns back into it. */
-static void AppendText(struct Buffer *pBuf, const char *sz)
+static const char szHex[] = "0123456789abcdef";
+
+static void AppendHexByte(struct Buffer *pBuf, unsigned char b)
 {
-    static const char szHex[] = "0123456789abcdef";
-    for (const unsigned char *pb = (const unsigned char *)sz; *pb != '\0'; pb++) {
-        char ach[4];
-        if (*pb == '\\' || *pb == '{' || *pb == '}') {
-            ach[0] = '\\';
-            ach[1] = (char)*pb;
+    char ach[4] = { '\\', '\'', szHex[b >> 4], szHex[b & 15] };
+    BufferAppend(pBuf, ach, 4);
+}
+
+/* A character beyond ASCII: \uN (negative above 32767; a pair of them
+   beyond the first plane) and its fallback, the character in the code page
+   or a "?". */
+static void AppendUnicode(struct Buffer *pBuf, uint32_t nChar, unsigned nCodePage)
+{
+    if (nChar >= 0x10000) {
+        int nHigh = 0xd800 + (int)((nChar - 0x10000) >> 10), nLow = 0xdc00 + (int)((nChar - 0x10000) & 0x3ff);
+        BufferPrintf(pBuf, "\\u%d?\\u%d?", nHigh - 0x10000, nLow - 0x10000);
+        return;
+    }
+    char ab[2];
+    size_t cb = DocEncodeChar(nCodePage, nChar, ab);
+    if (cb == 2)
+        Append(pBuf, "{\\uc2");     /* two bytes stand for it */
+    BufferPrintf(pBuf, "\\u%d", nChar > 0x7fff ? (int)nChar - 0x10000 : (int)nChar);
+    if (cb == 0)
+        Append(pBuf, "?");
+    for (size_t i = 0; i < cb; i++)
+        AppendHexByte(pBuf, (unsigned char)ab[i]);
+    if (cb == 2)
+        Append(pBuf, "}");
+}
+
+/* UTF-8 text: the three RTF specials escaped, tabs and breaks as their
+   words, other control characters as \'hh, the rest beyond ASCII as
+   AppendUnicode writes it. */
+static void AppendTextPart(struct Buffer *pBuf, const char *pch, const char *pchEnd, unsigned nCodePage)
+{
+    while (pch < pchEnd) {
+        const char *pchRun = pch;
+        while (pch < pchEnd && (unsigned char)*pch >= 0x20 && (unsigned char)*pch < 0x7f && *pch != '\\'
+               && *pch != '{' && *pch != '}')
+            pch++;
+        BufferAppend(pBuf, pchRun, (size_t)(pch - pchRun));
+        if (pch == pchEnd)
+            break;
+        uint32_t nChar = Utf8Next(&pch, pchEnd);
+        const struct RtfWord *pWord = nChar < 0x20 ? RtfWordFor(RW_CHARACTER, RF_NONE, (int)nChar) : NULL;
+        if (nChar == '\\' || nChar == '{' || nChar == '}') {
+            char ach[2] = { '\\', (char)nChar };
             BufferAppend(pBuf, ach, 2);
-        } else if (*pb == '\t') {
-            Append(pBuf, "\\tab ");
-        } else if (*pb >= 0x20 && *pb <= 0x7e) {
-            BufferAppend(pBuf, (const char *)pb, 1);
+        } else if (pWord != NULL) {
+            BufferPrintf(pBuf, "\\%s ", pWord->szWord);
+        } else if (nChar < 0x80) {
+            AppendHexByte(pBuf, (unsigned char)nChar);
         } else {
-            ach[0] = '\\';
-            ach[1] = '\'';
-            ach[2] = szHex[*pb >> 4];
-            ach[3] = szHex[*pb & 15];
-            BufferAppend(pBuf, ach, 4);
+            AppendUnicode(pBuf, nChar, nCodePage);
         }
+    }
+}
+
+static void AppendText(struct Buffer *pBuf, const char *sz, unsigned nCodePage)
+{
+    AppendTextPart(pBuf, sz, sz + strlen(sz), nCodePage);
+}
+
+/* A font's name and the title are bytes: what could end them (";") or is
+   no plain ASCII is written as \'hh. */
+static void AppendBytes(struct Buffer *pBuf, const char *sz)
+{
+    for (const unsigned char *pb = (const unsigned char *)sz; *pb != '\0'; pb++) {
+        if (*pb >= 0x20 && *pb < 0x7f && *pb != ';' && *pb != '\\' && *pb != '{' && *pb != '}')
+            BufferAppend(pBuf, (const char *)pb, 1);
+        else
+            AppendHexByte(pBuf, *pb);
     }
 }
 
@@ -83,11 +97,15 @@ static void AppendText(struct Buffer *pBuf, const char *sz)
 static void AppendFieldArgument(struct Buffer *pBuf, const char *sz)
 {
     Append(pBuf, "\"");
-    for (const char *pch = sz; *pch != '\0'; pch++) {
-        char ach[2] = { *pch, '\0' };
-        if (*pch == '\\' || *pch == '"')
-            Append(pBuf, "\\\\");
-        AppendText(pBuf, ach);
+    const char *pchEnd = sz + strlen(sz);
+    for (const char *pch = sz; pch < pchEnd;) {
+        size_t cch = strcspn(pch, "\\\"");
+        AppendTextPart(pBuf, pch, pch + cch, 1252);
+        pch += cch;
+        if (pch < pchEnd) {
+            Append(pBuf, *pch == '"' ? "\\\\\"" : "\\\\\\\\");
+            pch++;
+        }
     }
     Append(pBuf, "\"");
 }
@@ -97,11 +115,11 @@ static void AppendFieldArgument(struct Buffer *pBuf, const char *sz)
 #define MAX_COLOURS 256
 
 struct ColourTable {
-    COLORREF acr[MAX_COLOURS];  /* entry 0 is the automatic colour */
+    DocColour acr[MAX_COLOURS];     /* entry 0 is the automatic colour */
     int cColours;
 };
 
-static void AddColour(struct ColourTable *pTable, COLORREF cr)
+static void AddColour(struct ColourTable *pTable, DocColour cr)
 {
     if (cr == DOC_AUTOMATIC_COLOUR)
         return;
@@ -112,7 +130,7 @@ static void AddColour(struct ColourTable *pTable, COLORREF cr)
         pTable->acr[pTable->cColours++] = cr;
 }
 
-static int ColourIndex(const struct ColourTable *pTable, COLORREF cr)
+static int ColourIndex(const struct ColourTable *pTable, DocColour cr)
 {
     for (int i = 1; i < pTable->cColours; i++)
         if (pTable->acr[i] == cr)
@@ -120,7 +138,7 @@ static int ColourIndex(const struct ColourTable *pTable, COLORREF cr)
     return 0;
 }
 
-static const COLORREF crLink = RGB(0, 0, 255);
+static const DocColour crLink = DOC_RGB(0, 0, 255);
 
 static void CollectColours(const struct Document *pDoc, struct ColourTable *pTable)
 {
@@ -129,63 +147,54 @@ static void CollectColours(const struct Document *pDoc, struct ColourTable *pTab
     for (int iPara = 0; iPara < pDoc->cParas; iPara++) {
         const struct Paragraph *pPara = &pDoc->aParas[iPara];
         AddColour(pTable, pPara->cfMark.crColour);
+        AddColour(pTable, pPara->cfMark.crUnderline);
         if (pPara->pf.bBox) {
             AddColour(pTable, pPara->pf.crShading);
             AddColour(pTable, pPara->pf.crBorder);
         }
-        for (int i = 0; i < pPara->cItems; i++)
+        for (int i = 0; i < pPara->cItems; i++) {
             AddColour(pTable, pPara->aItems[i].cf.crColour);
+            AddColour(pTable, pPara->aItems[i].cf.crUnderline);
+        }
     }
 }
 
 /* ---- Pieces ---- */
 
+/* \plain and the whole format, in the table's words. */
 static void AppendCharFormat(struct Buffer *pBuf, const struct ColourTable *pColours, const struct CharFormat *pcf)
 {
-    BufferPrintf(pBuf, "\\f%d\\fs%d\\cf%d", pcf->iFont, pcf->nHalfPoints, ColourIndex(pColours, pcf->crColour));
-    static const struct { size_t ofs; const char *szWord; } flags[] = {
-        { offsetof(struct CharFormat, bBold), "\\b" },
-        { offsetof(struct CharFormat, bItalic), "\\i" },
-        { offsetof(struct CharFormat, bStrike), "\\strike" },
-        { offsetof(struct CharFormat, bShadow), "\\shad" },
-        { offsetof(struct CharFormat, bOutline), "\\outl" },
-        { offsetof(struct CharFormat, bSmallCaps), "\\scaps" },
-        { offsetof(struct CharFormat, bCaps), "\\caps" },
-        { offsetof(struct CharFormat, bHidden), "\\v" },
-        { offsetof(struct CharFormat, bKerning), "\\kerning1" },
-        { offsetof(struct CharFormat, bNoProof), "\\noproof" },
-    };
-    for (size_t i = 0; i < sizeof flags / sizeof flags[0]; i++)
-        if (*(const int *)((const char *)pcf + flags[i].ofs))
-            Append(pBuf, flags[i].szWord);
-    if (pcf->nUnderline == 1)
-        Append(pBuf, "\\ul");
-    else if (pcf->nUnderline == 2)
-        Append(pBuf, "\\uldb");
-    if (pcf->nScript == 1)
-        Append(pBuf, "\\super");
-    else if (pcf->nScript == 2)
-        Append(pBuf, "\\sub");
+    BufferPrintf(pBuf, "\\plain\\f%d\\fs%d\\cf%d", pcf->iFont, pcf->nHalfPoints, ColourIndex(pColours, pcf->crColour));
+    struct CharFormat cf = *pcf;
+    for (int nField = RF_BOLD; nField <= RF_SCRIPT; nField++) {
+        int nValue = *RtfFormatField(&cf, nField);
+        if (nValue == 0)
+            continue;
+        const struct RtfWord *pWord = RtfWordFor(nField <= RF_NO_PROOF ? RW_FLAG : RW_VALUE, nField, nValue);
+        if (pWord == NULL)
+            continue;
+        if (pWord->kind == RW_FLAG && pWord->nValue != 0)
+            BufferPrintf(pBuf, "\\%s%d", pWord->szWord, pWord->nValue);
+        else
+            BufferPrintf(pBuf, "\\%s", pWord->szWord);
+    }
+    if (pcf->nUnderline != UL_NONE && pcf->crUnderline != DOC_AUTOMATIC_COLOUR)
+        BufferPrintf(pBuf, "\\ulc%d", ColourIndex(pColours, pcf->crUnderline));
     Append(pBuf, " ");
 }
 
-static const char *const aszBorderWord[] = {
-    NULL, "\\brdrs", "\\brdrth", "\\brdrdb", "\\brdrdot", "\\brdrdash", "\\brdrdashd",
-    "\\brdrthtnsg", "\\brdrtnthsg", "\\brdrwavy", "\\brdremboss", "\\brdrengrave",
-};
-
 const char *RtfBorderWord(int nStyle)
 {
-    if (nStyle <= 0 || nStyle >= (int)(sizeof aszBorderWord / sizeof aszBorderWord[0]))
-        return NULL;
-    return aszBorderWord[nStyle];
+    const struct RtfWord *pWord = RtfWordFor(RW_BORDER, RF_NONE, nStyle);
+    return pWord != NULL ? pWord->szWord : NULL;
 }
 
 static void AppendParaFormat(struct Buffer *pBuf, const struct ColourTable *pColours, const struct ParaFormat *ppf)
 {
-    static const char *const aszAlign[] = { "\\ql", "\\qc", "\\qr", "\\qj" };
     Append(pBuf, "\\pard\\plain");
-    Append(pBuf, aszAlign[ppf->nAlign]);
+    const struct RtfWord *pAlign = RtfWordFor(RW_ALIGN, RF_NONE, ppf->nAlign);
+    if (pAlign != NULL)
+        BufferPrintf(pBuf, "\\%s", pAlign->szWord);
     if (!ppf->bBox)
         return;
     int xRight = DOC_TEXT_WIDTH - ppf->xLeft - ppf->cxWidth;
@@ -194,7 +203,7 @@ static void AppendParaFormat(struct Buffer *pBuf, const struct ColourTable *pCol
     if (szWord != NULL) {
         static const char *const aszSide[] = { "\\brdrt", "\\brdrb", "\\brdrl", "\\brdrr" };
         for (int i = 0; i < 4; i++) {
-            BufferPrintf(pBuf, "%s%s\\brdrw30\\brsp%d\\brdrcf%d%s", aszSide[i], szWord,
+            BufferPrintf(pBuf, "%s\\%s\\brdrw30\\brsp%d\\brdrcf%d%s", aszSide[i], szWord,
                          i < 2 ? ppf->nPadY : ppf->nPadX, ColourIndex(pColours, ppf->crBorder),
                          ppf->bBoxShadow ? "\\brdrsh" : "");
         }
@@ -206,6 +215,25 @@ static void AppendParaFormat(struct Buffer *pBuf, const struct ColourTable *pCol
 static void AppendShapeProperty(struct Buffer *pBuf, const char *szName, long nValue)
 {
     BufferPrintf(pBuf, "{\\sp{\\sn %s}{\\sv %ld}}", szName, nValue);
+}
+
+static void AppendPicture(struct Buffer *pBuf, const struct Drawing *pDrawing)
+{
+    BufferPrintf(pBuf, "{\\pict%s\\picw%d\\pich%d\\picwgoal%d\\pichgoal%d\r\n",
+                 pDrawing->bJpeg ? "\\jpegblip" : "\\pngblip", pDrawing->cxPixels, pDrawing->cyPixels,
+                 pDrawing->cx, pDrawing->cy);
+    char achLine[130];
+    for (size_t i = 0; i < pDrawing->cbPicture; i += 64) {
+        size_t cch = 0;
+        for (size_t j = i; j < i + 64 && j < pDrawing->cbPicture; j++) {
+            achLine[cch++] = szHex[pDrawing->pbPicture[j] >> 4];
+            achLine[cch++] = szHex[pDrawing->pbPicture[j] & 15];
+        }
+        achLine[cch++] = '\r';
+        achLine[cch++] = '\n';
+        BufferAppend(pBuf, achLine, cch);
+    }
+    Append(pBuf, "}");
 }
 
 /* Position relative to the margin and to the anchor paragraph; the wrap as
@@ -221,7 +249,7 @@ static void AppendDrawing(struct Buffer *pBuf, const struct Drawing *pDrawing, i
         { 1, 0, 0 },    /* top and bottom */
         { 3, 0, 1 },    /* behind the text */
     };
-    const int iWrap = pDrawing->wrap;
+    const int iWrap = pDrawing->wrap >= 0 && pDrawing->wrap < WRAP_COUNT ? pDrawing->wrap : WRAP_SQUARE;
     BufferPrintf(pBuf, "{\\shp{\\*\\shpinst\\shpleft%d\\shptop%d\\shpright%d\\shpbottom%d"
                  "\\shpfhdr0\\shpbxcolumn\\shpbxignore\\shpbypara\\shpbyignore"
                  "\\shpwr%d\\shpwrk%d\\shpfblwtxt%d\\shpz%d\\shplid%d",
@@ -239,41 +267,71 @@ static void AppendDrawing(struct Buffer *pBuf, const struct Drawing *pDrawing, i
     }
     AppendShapeProperty(pBuf, "fShadow", pDrawing->bShadow);
     if (pDrawing->pbPicture != NULL) {
-        BufferPrintf(pBuf, "{\\sp{\\sn pib}{\\sv {\\pict%s\\picw%d\\pich%d\\picwgoal%d\\pichgoal%d\r\n",
-                     pDrawing->bJpeg ? "\\jpegblip" : "\\pngblip", pDrawing->cxPixels, pDrawing->cyPixels,
-                     pDrawing->cx, pDrawing->cy);
-        static const char szHex[] = "0123456789abcdef";
-        char achLine[130];
-        for (DWORD i = 0; i < pDrawing->cbPicture; i += 64) {
-            size_t cch = 0;
-            for (DWORD j = i; j < i + 64 && j < pDrawing->cbPicture; j++) {
-                achLine[cch++] = szHex[pDrawing->pbPicture[j] >> 4];
-                achLine[cch++] = szHex[pDrawing->pbPicture[j] & 15];
-            }
-            achLine[cch++] = '\r';
-            achLine[cch++] = '\n';
-            BufferAppend(pBuf, achLine, cch);
-        }
-        Append(pBuf, "}}}");
+        Append(pBuf, "{\\sp{\\sn pib}{\\sv ");
+        AppendPicture(pBuf, pDrawing);
+        Append(pBuf, "}}");
     }
-    Append(pBuf, "}}");
+    Append(pBuf, "}");
+    /* What a reader that draws no shapes shows instead: the picture itself
+       (a shape it leaves out). */
+    if (pDrawing->pbPicture != NULL) {
+        Append(pBuf, "{\\shprslt ");
+        AppendPicture(pBuf, pDrawing);
+        Append(pBuf, "}");
+    }
+    Append(pBuf, "}");
+}
+
+static unsigned FontCodePage(const struct Document *pDoc, int iFont)
+{
+    return iFont >= 0 && iFont < pDoc->cFonts ? DocCharSetCodePage(pDoc->aFonts[iFont].nCharSet) : 1252;
 }
 
 /* A symbol: a byte of its font's character set (with the Unicode character
-   beside it, which readers prefer, unless it is a symbol font's), or a
-   Unicode character with a question mark for readers that know none. */
+   before it, which readers prefer, unless it is a symbol font's), or a
+   Unicode character. */
 static void AppendSymbol(struct Buffer *pBuf, const struct Document *pDoc, const struct DocItem *pItem)
 {
+    unsigned nCodePage = FontCodePage(pDoc, pItem->cf.iFont);
     if (pItem->bUnicode) {
-        BufferPrintf(pBuf, "\\u%d?", pItem->nChar > 0x7fff ? pItem->nChar - 0x10000 : pItem->nChar);
+        struct Buffer text;
+        memset(&text, 0, sizeof text);
+        BufferAppendUtf8(&text, (uint32_t)pItem->nChar);
+        if (text.pch != NULL)
+            AppendText(pBuf, text.pch, nCodePage);
+        pBuf->bFailed |= text.bFailed;
+        BufferFree(&text);
         return;
     }
     char ach[2] = { (char)pItem->nChar, '\0' };
-    WCHAR wch;
-    if (pDoc->aFonts[pItem->cf.iFont].nCharSet != SYMBOL_CHARSET
-        && MultiByteToWideChar(1252, MB_ERR_INVALID_CHARS, ach, 1, &wch, 1) == 1 && wch > 0x7f)
+    uint16_t wch;
+    if (nCodePage != 0 && pItem->nChar >= 0x80 && SeamDecode(nCodePage, ach, 1, &wch, 1) == 1)
         BufferPrintf(pBuf, "\\u%d", wch > 0x7fff ? (int)wch - 0x10000 : (int)wch);
-    AppendText(pBuf, ach);
+    if (pItem->nChar == '\\' || pItem->nChar == '{' || pItem->nChar == '}')
+        AppendText(pBuf, ach, nCodePage);
+    else if (pItem->nChar >= 0x20 && pItem->nChar < 0x7f)
+        BufferAppend(pBuf, ach, 1);
+    else
+        AppendHexByte(pBuf, (unsigned char)pItem->nChar);
+}
+
+/* A field: in a group of its format too, for readers that take the field's
+   look from around it. */
+static void AppendField(struct Buffer *pBuf, const struct Document *pDoc, const struct ColourTable *pColours,
+                        const struct CharFormat *pcf, const char *szKind, const struct DocItem *pItem)
+{
+    Append(pBuf, "{");
+    AppendCharFormat(pBuf, pColours, pcf);
+    BufferPrintf(pBuf, "{\\field{\\*\\fldinst {%s ", szKind);
+    AppendFieldArgument(pBuf, pItem->szInstr);
+    if (pItem->kind == ITEM_HYPERLINK && pItem->szTip != NULL && pItem->szTip[0] != '\0') {
+        Append(pBuf, " \\\\o ");
+        AppendFieldArgument(pBuf, pItem->szTip);
+    }
+    Append(pBuf, "}}{\\fldrslt {");
+    AppendCharFormat(pBuf, pColours, pcf);
+    AppendText(pBuf, pItem->szText, FontCodePage(pDoc, pcf->iFont));
+    Append(pBuf, "}}}}");
 }
 
 static void AppendItem(struct Buffer *pBuf, const struct Document *pDoc, const struct ColourTable *pColours,
@@ -283,7 +341,7 @@ static void AppendItem(struct Buffer *pBuf, const struct Document *pDoc, const s
     case ITEM_TEXT:
         Append(pBuf, "{");
         AppendCharFormat(pBuf, pColours, &pItem->cf);
-        AppendText(pBuf, pItem->szText);
+        AppendText(pBuf, pItem->szText, FontCodePage(pDoc, pItem->cf.iFont));
         Append(pBuf, "}");
         break;
     case ITEM_SYMBOL:
@@ -293,31 +351,20 @@ static void AppendItem(struct Buffer *pBuf, const struct Document *pDoc, const s
         Append(pBuf, "}");
         break;
     case ITEM_DATE:
-        Append(pBuf, "{\\field{\\*\\fldinst {DATE \\\\@ ");
-        AppendFieldArgument(pBuf, pItem->szInstr);
-        Append(pBuf, "}}{\\fldrslt {");
-        AppendCharFormat(pBuf, pColours, &pItem->cf);
-        AppendText(pBuf, pItem->szText);
-        Append(pBuf, "}}}");
+        AppendField(pBuf, pDoc, pColours, &pItem->cf, "DATE \\\\@", pItem);
         break;
     case ITEM_HYPERLINK: {
         struct CharFormat cf = pItem->cf;
         cf.crColour = crLink;
-        cf.nUnderline = 1;
-        Append(pBuf, "{\\field{\\*\\fldinst {HYPERLINK ");
-        AppendFieldArgument(pBuf, pItem->szInstr);
-        if (pItem->szTip != NULL && pItem->szTip[0] != '\0') {
-            Append(pBuf, " \\\\o ");
-            AppendFieldArgument(pBuf, pItem->szTip);
-        }
-        Append(pBuf, "}}{\\fldrslt {");
-        AppendCharFormat(pBuf, pColours, &cf);
-        AppendText(pBuf, pItem->szText);
-        Append(pBuf, "}}}");
+        cf.nUnderline = UL_SINGLE;
+        AppendField(pBuf, pDoc, pColours, &cf, "HYPERLINK", pItem);
         break;
     }
     case ITEM_DRAWING:
-        AppendDrawing(pBuf, pItem->pDrawing, ++*pnDrawing);
+        if (pItem->pDrawing->bInline)
+            AppendPicture(pBuf, pItem->pDrawing);   /* which every reader draws */
+        else
+            AppendDrawing(pBuf, pItem->pDrawing, ++*pnDrawing);
         break;
     }
 }
@@ -329,22 +376,24 @@ void RtfWrite(const struct Document *pDoc, struct Buffer *pOut)
 
     Append(pOut, "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\r\n{\\fonttbl");
     for (int i = 0; i < pDoc->cFonts; i++) {
-        BufferPrintf(pOut, "{\\f%d\\fnil\\fcharset%d ", i, pDoc->aFonts[i].nCharSet);
-        AppendText(pOut, pDoc->aFonts[i].szName);
+        /* Set 1 is "the default": no reader knows its code page. */
+        int nCharSet = pDoc->aFonts[i].nCharSet == DOC_DEFAULT_CHARSET ? DOC_ANSI_CHARSET : pDoc->aFonts[i].nCharSet;
+        BufferPrintf(pOut, "{\\f%d\\fnil\\fcharset%d ", i, nCharSet);
+        AppendBytes(pOut, pDoc->aFonts[i].szName);
         Append(pOut, ";}");
     }
     Append(pOut, "}\r\n{\\colortbl;");
     for (int i = 1; i < colours.cColours; i++)
-        BufferPrintf(pOut, "\\red%d\\green%d\\blue%d;", GetRValue(colours.acr[i]), GetGValue(colours.acr[i]),
-                     GetBValue(colours.acr[i]));
+        BufferPrintf(pOut, "\\red%d\\green%d\\blue%d;", DOC_RED(colours.acr[i]), DOC_GREEN(colours.acr[i]),
+                     DOC_BLUE(colours.acr[i]));
     /* Without a generator of its own, a reader may take the text for another
        word processor's and lay it out with that one's quirks. */
     Append(pOut, "}\r\n{\\*\\generator tolvane stand-in;}{\\info{\\title ");
-    AppendText(pOut, pDoc->szTitle);
-    SYSTEMTIME st;
-    GetLocalTime(&st);
-    BufferPrintf(pOut, "}{\\revtim\\yr%d\\mo%d\\dy%d\\hr%d\\min%d}}\r\n", st.wYear, st.wMonth, st.wDay, st.wHour,
-                 st.wMinute);
+    AppendBytes(pOut, pDoc->szTitle);
+    struct SeamTime now;
+    SeamNow(&now);
+    BufferPrintf(pOut, "}{\\revtim\\yr%d\\mo%d\\dy%d\\hr%d\\min%d}}\r\n", now.nYear, now.nMonth, now.nDay, now.nHour,
+                 now.nMinute);
     BufferPrintf(pOut, "\\paperw%d\\paperh%d\\margl%d\\margr%d\\margt%d\\margb%d\\viewkind%d",
                  DOC_PAGE_WIDTH, DOC_PAGE_HEIGHT, DOC_MARGIN, DOC_MARGIN, DOC_MARGIN, DOC_MARGIN, pDoc->nViewKind);
     if (pDoc->bWidowControl)
@@ -357,12 +406,11 @@ void RtfWrite(const struct Document *pDoc, struct Buffer *pOut)
     for (int iPara = 0; iPara < pDoc->cParas; iPara++) {
         const struct Paragraph *pPara = &pDoc->aParas[iPara];
         AppendParaFormat(pOut, &colours, &pPara->pf);
-        AppendCharFormat(pOut, &colours, &pPara->cfMark);
         for (int i = 0; i < pPara->cItems; i++)
             AppendItem(pOut, pDoc, &colours, &pPara->aItems[i], &nDrawing);
-        /* The last paragraph is where writing would go on: it ends the text
-           without a mark of its own. */
-        Append(pOut, iPara + 1 < pDoc->cParas ? "\\par\r\n" : "\r\n");
+        /* The mark's format comes last, so that it reaches no run. */
+        AppendCharFormat(pOut, &colours, &pPara->cfMark);
+        Append(pOut, "\\par\r\n");
     }
     Append(pOut, "}\r\n");
 }

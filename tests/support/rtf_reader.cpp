@@ -12,9 +12,10 @@ enum Dest { D_TEXT, D_SKIP, D_FONTTBL, D_COLORTBL, D_FLDINST, D_FLDRSLT, D_SHP, 
 struct State {
     Dest dest = D_TEXT;
     RtfRun format;
+    unsigned nFontCodePage = 0;     /* 0: the document's */
     int nUc = 1;
     int iFontNumber = 0;
-    bool bFieldGroup = false, bShapeGroup = false, bPropertyGroup = false;
+    bool bFieldGroup = false, bShapeGroup = false, bPropertyGroup = false, bPictureGroup = false;
 };
 
 struct Parser {
@@ -32,6 +33,10 @@ struct Parser {
     RtfShape shape;
     std::string strName, strValue;
     int nHighNibble = -1;
+    unsigned nCodePage = 1252;      /* the document's */
+    int nLeadByte = -1;
+    unsigned nHighSurrogate = 0;
+    bool bEscaped = false;          /* the byte came as \'hh: a ";" in it ends no name */
 };
 
 bool SameFormat(const RtfRun &a, const RtfRun &b)
@@ -43,6 +48,91 @@ bool SameFormat(const RtfRun &a, const RtfRun &b)
         && a.nScript == b.nScript && a.bInField == b.bInField;
 }
 
+void AppendUtf8(std::string &str, unsigned n)
+{
+    if (n < 0x80) {
+        str += (char)n;
+    } else if (n < 0x800) {
+        str += (char)(0xc0 | (n >> 6));
+        str += (char)(0x80 | (n & 0x3f));
+    } else if (n < 0x10000) {
+        str += (char)(0xe0 | (n >> 12));
+        str += (char)(0x80 | ((n >> 6) & 0x3f));
+        str += (char)(0x80 | (n & 0x3f));
+    } else {
+        str += (char)(0xf0 | (n >> 18));
+        str += (char)(0x80 | ((n >> 12) & 0x3f));
+        str += (char)(0x80 | ((n >> 6) & 0x3f));
+        str += (char)(0x80 | (n & 0x3f));
+    }
+}
+
+void AddChar(Parser &p, char c);
+
+/* A character of the text: Windows-1252 in strText, UTF-8 beside it. */
+void AddCodePoint(Parser &p, unsigned n)
+{
+    std::string strUtf8;
+    AppendUtf8(strUtf8, n);
+    State &s = p.stack.back();
+    if (p.cSkip > 0 && (s.dest == D_TEXT || s.dest == D_FLDRSLT)) {
+        p.cSkip--;
+        return;
+    }
+    char ach[8];
+    int cb = 1;
+    ach[0] = (char)n;
+    if (n >= 0x80) {
+        WCHAR awch[2];
+        int cwch = MultiByteToWideChar(CP_UTF8, 0, strUtf8.data(), (int)strUtf8.size(), awch, 2);
+        BOOL bLost = FALSE;
+        cb = WideCharToMultiByte(1252, WC_NO_BEST_FIT_CHARS, awch, cwch, ach, sizeof ach, "?", &bLost);
+        if (cb <= 0 || bLost) {
+            ach[0] = '?';
+            cb = 1;
+        }
+    }
+    int cSkip = p.cSkip;
+    p.cSkip = 0;
+    for (int i = 0; i < cb; i++)
+        AddChar(p, ach[i]);
+    p.cSkip = cSkip;
+    if (s.dest == D_TEXT || s.dest == D_FLDRSLT)
+        p.para.strUtf8 += strUtf8;
+}
+
+/* A byte of text through its font's code page, or the document's. */
+void AddByte(Parser &p, unsigned char b)
+{
+    State &s = p.stack.back();
+    if (s.dest != D_TEXT && s.dest != D_FLDRSLT) {
+        AddChar(p, (char)b);
+        return;
+    }
+    if (b < 0x80) {
+        AddCodePoint(p, b);
+        return;
+    }
+    unsigned nCodePage = s.nFontCodePage != 0 ? s.nFontCodePage : p.nCodePage;
+    if (nCodePage == 42) {      /* a symbol font's bytes */
+        AddCodePoint(p, 0xf000 + b);
+        return;
+    }
+    char ab[2] = { (char)b, 0 };
+    int cb = 1;
+    if (p.nLeadByte >= 0) {
+        ab[0] = (char)p.nLeadByte;
+        ab[1] = (char)b;
+        cb = 2;
+        p.nLeadByte = -1;
+    } else if (IsDBCSLeadByteEx(nCodePage, b)) {
+        p.nLeadByte = b;
+        return;
+    }
+    WCHAR wch;
+    AddCodePoint(p, MultiByteToWideChar(nCodePage, MB_ERR_INVALID_CHARS, ab, cb, &wch, 1) == 1 ? wch : 0xfffd);
+}
+
 void AddChar(Parser &p, char c)
 {
     State &s = p.stack.back();
@@ -52,7 +142,7 @@ void AddChar(Parser &p, char c)
     }
     switch (s.dest) {
     case D_FONTTBL:
-        if (c == ';') {
+        if (c == ';' && !p.bEscaped) {
             size_t i = p.strFontName.find_first_not_of(' ');
             p.fonts[p.nFontNumber] = std::make_pair(i == std::string::npos ? "" : p.strFontName.substr(i), p.nFontCharSet);
             p.strFontName.clear();
@@ -153,6 +243,17 @@ void ControlWord(Parser &p, const std::string &strWord, bool bHasParam, int nPar
         p.shape.iParagraph = p.doc.paragraphs.size();
         return;
     }
+    if (strWord == "shppict")
+        return;     /* a picture's group: its \pict is read */
+    if (strWord == "nonshppict") { s.dest = D_SKIP; return; }
+    if (strWord == "pict" && (s.dest == D_TEXT || s.dest == D_FLDRSLT)) {
+        s.dest = D_PICT;
+        s.bPictureGroup = true;
+        p.shape = RtfShape();
+        p.shape.iParagraph = p.doc.paragraphs.size();
+        p.nHighNibble = -1;
+        return;
+    }
     if (s.dest == D_SHP || s.dest == D_SN || s.dest == D_SV) {
         if (strWord == "shpinst" || strWord == "shprslt") {
             if (strWord == "shprslt")
@@ -184,6 +285,10 @@ void ControlWord(Parser &p, const std::string &strWord, bool bHasParam, int nPar
         return;
     }
     if (bStarred) { s.dest = D_SKIP; return; }
+    if (strWord == "ansicpg" && nParam > 0) { p.nCodePage = (unsigned)nParam; return; }
+    if (strWord == "mac") { p.nCodePage = 10000; return; }
+    if (strWord == "pc") { p.nCodePage = 437; return; }
+    if (strWord == "pca") { p.nCodePage = 850; return; }
     if (s.dest == D_FONTTBL) {
         if (strWord == "f") { p.nFontNumber = nParam; p.nFontCharSet = 0; p.strFontName.clear(); }
         else if (strWord == "fcharset") p.nFontCharSet = nParam;
@@ -200,19 +305,27 @@ void ControlWord(Parser &p, const std::string &strWord, bool bHasParam, int nPar
         if (strWord == sz) { s.dest = D_SKIP; return; }
 
     if (strWord == "par") { EndParagraph(p); return; }
-    if (strWord == "tab") { AddChar(p, '\t'); return; }
-    static const std::map<std::string, char> symbols = {
-        { "endash", (char)0x96 }, { "emdash", (char)0x97 }, { "lquote", (char)0x91 }, { "rquote", (char)0x92 },
-        { "ldblquote", (char)0x93 }, { "rdblquote", (char)0x94 }, { "bullet", (char)0x95 },
+    if (strWord == "tab" || strWord == "cell" || strWord == "nestcell") { AddCodePoint(p, '\t'); return; }
+    if (strWord == "line") { AddCodePoint(p, 0x0b); return; }
+    if (strWord == "page") { AddCodePoint(p, 0x0c); return; }
+    if (strWord == "row" || strWord == "sect") { EndParagraph(p); return; }
+    static const std::map<std::string, unsigned> symbols = {
+        { "endash", 0x2013 }, { "emdash", 0x2014 }, { "lquote", 0x2018 }, { "rquote", 0x2019 },
+        { "ldblquote", 0x201c }, { "rdblquote", 0x201d }, { "bullet", 0x2022 },
     };
     auto symbol = symbols.find(strWord);
-    if (symbol != symbols.end()) { AddChar(p, symbol->second); return; }
+    if (symbol != symbols.end()) { AddCodePoint(p, symbol->second); return; }
     if (strWord == "u") {
-        WCHAR wch = (WCHAR)(nParam < 0 ? nParam + 0x10000 : nParam);
-        char ach[4];
-        int cb = WideCharToMultiByte(1252, 0, &wch, 1, ach, sizeof ach, "?", NULL);
-        for (int i = 0; i < cb; i++)
-            AddChar(p, ach[i]);
+        unsigned n = (unsigned)(nParam < 0 ? nParam + 0x10000 : nParam) & 0xffff;
+        if (n >= 0xd800 && n < 0xdc00) {
+            p.nHighSurrogate = n;
+        } else if (n >= 0xdc00 && n < 0xe000) {
+            if (p.nHighSurrogate != 0)
+                AddCodePoint(p, 0x10000 + ((p.nHighSurrogate - 0xd800) << 10) + (n - 0xdc00));
+            p.nHighSurrogate = 0;
+        } else if (n != 0) {
+            AddCodePoint(p, n);
+        }
         p.cSkip = s.nUc;
         return;
     }
@@ -227,6 +340,13 @@ void ControlWord(Parser &p, const std::string &strWord, bool bHasParam, int nPar
         auto it = p.fonts.find(nParam);
         f.strFont = it != p.fonts.end() ? it->second.first : "?";
         f.nFontCharSet = it != p.fonts.end() ? it->second.second : 0;
+        CHARSETINFO csi;
+        s.nFontCodePage = 0;
+        if (f.nFontCharSet == SYMBOL_CHARSET)
+            s.nFontCodePage = 42;
+        else if (f.nFontCharSet > DEFAULT_CHARSET
+                 && TranslateCharsetInfo((DWORD *)(UINT_PTR)f.nFontCharSet, &csi, TCI_SRCCHARSET))
+            s.nFontCodePage = csi.ciACP;
         return;
     }
     if (strWord == "fs") { f.nHalfPoints = nParam; return; }
@@ -250,6 +370,7 @@ void ControlWord(Parser &p, const std::string &strWord, bool bHasParam, int nPar
     if (strWord == "pard") {
         RtfParagraph fresh;
         fresh.strText = p.para.strText;
+        fresh.strUtf8 = p.para.strUtf8;
         fresh.runs = p.para.runs;
         p.para = fresh;
         p.pSide = nullptr;
@@ -290,6 +411,8 @@ void EndGroup(Parser &p)
     }
     if (s.bShapeGroup)
         p.doc.shapes.push_back(p.shape);
+    if (s.bPictureGroup)
+        p.doc.pictures.push_back(p.shape);
     if (s.bFieldGroup && !p.openFields.empty()) {
         p.doc.fields.push_back(p.openFields.back());
         p.openFields.pop_back();
@@ -321,7 +444,7 @@ RtfDocument ReadRtf(const std::string &strRtf)
         char c = strRtf[i++];
         if (c == '{') {
             State s = p.stack.empty() ? State() : p.stack.back();
-            s.bFieldGroup = s.bShapeGroup = s.bPropertyGroup = false;
+            s.bFieldGroup = s.bShapeGroup = s.bPropertyGroup = s.bPictureGroup = false;
             p.stack.push_back(s);
             p.cSkip = 0;
             bStarred = false;
@@ -337,7 +460,7 @@ RtfDocument ReadRtf(const std::string &strRtf)
             return p.doc;
         } else if (c == '\r' || c == '\n') {
         } else if (c != '\\') {
-            AddChar(p, c);
+            AddByte(p, (unsigned char)c);
         } else if (i < cch && isalpha((unsigned char)strRtf[i])) {
             std::string strWord;
             while (i < cch && isalpha((unsigned char)strRtf[i]))
@@ -361,14 +484,16 @@ RtfDocument ReadRtf(const std::string &strRtf)
         } else if (i < cch) {
             char cSymbol = strRtf[i++];
             if (cSymbol == '\'' && i + 1 < cch && Hex(strRtf[i]) >= 0 && Hex(strRtf[i + 1]) >= 0) {
-                AddChar(p, (char)(Hex(strRtf[i]) * 16 + Hex(strRtf[i + 1])));
+                p.bEscaped = true;
+                AddByte(p, (unsigned char)(Hex(strRtf[i]) * 16 + Hex(strRtf[i + 1])));
+                p.bEscaped = false;
                 i += 2;
             } else if (cSymbol == '*') {
                 bStarred = true;
             } else if (cSymbol == '\\' || cSymbol == '{' || cSymbol == '}') {
-                AddChar(p, cSymbol);
+                AddByte(p, (unsigned char)cSymbol);
             } else if (cSymbol == '~') {
-                AddChar(p, (char)0xa0);
+                AddCodePoint(p, 0xa0);
             }
         }
     }
@@ -382,13 +507,20 @@ RtfDocument ReadRtf(const std::string &strRtf)
             return p.doc;
         }
     }
-    State last;
-    p.para.mark = last.format;
-    p.doc.paragraphs.push_back(p.para);
+    /* A paragraph mark ends its paragraph: only text after the last one
+       makes a paragraph more. */
+    if (p.doc.paragraphs.empty() || !p.para.runs.empty()) {
+        State last;
+        p.para.mark = last.format;
+        p.doc.paragraphs.push_back(p.para);
+    }
     for (size_t j = 0; j < p.doc.paragraphs.size(); j++) {
-        if (j > 0)
+        if (j > 0) {
             p.doc.strText += '\n';
+            p.doc.strUtf8 += '\n';
+        }
         p.doc.strText += p.doc.paragraphs[j].strText;
+        p.doc.strUtf8 += p.doc.paragraphs[j].strUtf8;
     }
     p.doc.bParsed = true;
     return p.doc;

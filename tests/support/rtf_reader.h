@@ -15,7 +15,7 @@ typedef int RtfColour;
 inline RtfColour RtfRgb(int r, int g, int b) { return (r << 16) | (g << 8) | b; }
 
 struct RtfRun {
-    std::string strText;        /* Windows-1252 bytes */
+    std::string strText;        /* Windows-1252 bytes ("?" for what it lacks) */
     std::string strFont;
     int nFontCharSet = 0;
     int nHalfPoints = 24;
@@ -35,6 +35,7 @@ struct RtfBorder {
 
 struct RtfParagraph {
     std::string strText;
+    std::string strUtf8;        /* the same text in any character, as UTF-8 */
     int nAlign = 0;             /* 0 left, 1 centre, 2 right, 3 justified */
     int nLeftIndent = 0, nRightIndent = 0;
     RtfBorder top, bottom, left, right;
@@ -62,10 +63,13 @@ struct RtfShape {
 struct RtfDocument {
     bool bParsed = false;       /* one balanced group starting {\rtf */
     std::string strProblem;
-    std::string strText;        /* paragraphs joined by line feeds, fields' results in place */
+    std::string strText;        /* paragraphs joined by line feeds, fields' results in place;
+                                   a line break is \x0b, a page break \x0c, a cell's end a tab */
+    std::string strUtf8;        /* the same in any character, as UTF-8 */
     std::vector<RtfParagraph> paragraphs;
     std::vector<RtfField> fields;
     std::vector<RtfShape> shapes;
+    std::vector<RtfShape> pictures;         /* in the text: kind, words and bytes */
     std::map<std::string, int> documentWords;   /* viewkind, widowctrl, paperw... */
 };
 

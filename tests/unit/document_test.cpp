@@ -87,6 +87,8 @@ std::string WriteFixture(const char *szName, const std::string &strBytes)
     }
     std::string strPath = strFolder + "\\" + szName;
     FILE *pf = fopen(strPath.c_str(), "wb");
+    if (pf == NULL)
+        return strPath;     /* a device's name, say */
     fwrite(strBytes.data(), 1, strBytes.size(), pf);
     fclose(pf);
     return strPath;
@@ -169,8 +171,11 @@ TEST(DocumentFormat, EachCallShowsInTheTextWrittenAfterIt)
         { "a whole font", [] { WFONT_SetFont("Times New Roman", 14, 1, 0xff0000, 0, 1, 1, 1, 0); },
           [](RtfRun *p) { p->strFont = "Times New Roman"; p->nHalfPoints = 28; p->colour = RtfRgb(0, 0, 255);
                           p->bBold = p->bItalic = p->bStrike = true; p->nUnderline = 1; } },
-        { "a font's character set", [] { WFONT_SetFont("Arial", 12, 0, 0xff, 1, 0, 0, 0, 1); },
-          [](RtfRun *p) { p->strFont = "Arial"; p->nFontCharSet = 1; p->colour = RtfRgb(255, 0, 0); } },
+        { "a font's character set", [] { WFONT_SetFont("Arial", 12, 0, 0xff, 204, 0, 0, 0, 1); },
+          [](RtfRun *p) { p->strFont = "Arial"; p->nFontCharSet = 204; p->colour = RtfRgb(255, 0, 0); } },
+        { "set 1, the default, is written as its code page's own",
+          [] { WFONT_SetFont("Arial", 12, 0, 0xff, 1, 0, 0, 0, 1); },
+          [](RtfRun *p) { p->strFont = "Arial"; p->nFontCharSet = 0; p->colour = RtfRgb(255, 0, 0); } },
         { "a font with the size kept", [] { WFONT_SetSize(20); WFONT_SetFont("Arial", 0, 0, -1, 0, 0, 0, 0, 0); },
           [](RtfRun *p) { p->strFont = "Arial"; p->nHalfPoints = 40; } },
         { "a whole font puts out what it does not name",
@@ -460,6 +465,10 @@ TEST(DocumentDrawing, APictureGoesInWhole)
         { "tall.jpg", Jpeg(0xc2, 100, 400), 0, 1, 70, 70, "jpegblip", 100, 400, 350, 1400 },
         { "stretched.jpg", Jpeg(0xc1, 100, 400), 2, 0, 70, 70, "jpegblip", 100, 400, 1400, 1400 },
         { "own size.png", Png(40, 30), 0, 0, 0, 0, "pngblip", 40, 30, 600, 450 },
+        /* Headers may claim any size: the picture stays on the page and is never flat. */
+        { "huge.png", Png(0x7fffffff, 0x7fffffff), 0, 0, 0, 0, "pngblip", 0x7fffffff, 0x7fffffff, 9026, 9026 },
+        { "wide.png", Png(100000, 75), 0, 1, 0, 0, "pngblip", 100000, 75, 9026, 7 },
+        { "thin.jpg", Jpeg(0xc0, 65535, 1), 0, 1, 70, 70, "jpegblip", 65535, 1, 1400, 1 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.szName);
@@ -584,7 +593,7 @@ TEST(DocumentOpen, AnRtfFileIsReadAndSavedAgainUnderItsName)
     EXPECT_EQ(1, WDOCUMENT_Close());
 
     RtfDocument doc = Saved(run, "Sample.rtf");
-    EXPECT_EQ("Title\ncaf\xe9 red \x80 5\tend\nnext\nlink {braces}", doc.strText);
+    EXPECT_EQ("Title\ncaf\xe9 red \x80 5\tend\x0bnext\nlink {braces}", doc.strText);
     EXPECT_EQ(1, doc.paragraphs[0].nAlign);
     const RtfRun *pTitle = RunWith(doc, "Title");
     EXPECT_EQ("Arial", pTitle->strFont);
@@ -615,6 +624,10 @@ TEST(DocumentOpen, WhatIsNoRtfIsReadAsTextOrRefused)
         { "binary.doc", std::string("\xd0\xcf\x11\xe0\x00\x00", 6), 0, 0, NULL,
           "is neither an RTF document nor plain text: no document opened" },
         { "missing.doc", "", 0, 0, NULL, "not found: no document opened" },
+        { "NUL.txt", "", 0, 0, NULL, "names a device, not a file: no document opened" },
+        { "com1", "", 1, 0, NULL, "names a device, not a file: no document opened" },
+        { "Lpt9.rtf", "", 2, 0, NULL, "names a device, not a file: no document opened" },
+        { "aux .doc", "", 0, 0, NULL, "names a device, not a file: no document opened" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.szName);
@@ -670,11 +683,15 @@ TEST(DocumentBadInput, IsNotedAndRefusedAndWhatWasWrittenStays)
         { "WTEXT_WriteBorderedText", [] { return WTEXT_WriteBorderedText(NULL, 7, 0, 275, 0, 0, 0, 1, 30, 30); } },
         { "WTEXT_WriteBorderedText", [] { return WTEXT_WriteBorderedText("x", 12, 0, 275, 0, 0, 0, 1, 30, 30); } },
         { "WTEXT_WriteBorderedText", [] { return WTEXT_WriteBorderedText("x", 7, 0, 500, 0, 0, 0, 1, 30, 30); } },
+        { "WTEXT_WriteBorderedText", [] { return WTEXT_WriteBorderedText("x", 7, 2147483647, 1, 0, 0, 0, 1, 30, 30); } },
+        { "WTEXT_WriteBorderedText", [] { return WTEXT_WriteBorderedText("x", 7, 1, 2147483647, 0, 0, 0, 1, 30, 30); } },
         { "WINSERT_AutoText", [] { return WINSERT_AutoText(NULL); } },
         { "WINSERT_DateTime", [] { return WINSERT_DateTime(NULL, 0, 0); } },
         { "WINSERT_DateTime", [] { return WINSERT_DateTime("dd", 2, 0); } },
         { "WINSERT_Symbol", [] { return WINSERT_Symbol(0, "Arial", 0, -1); } },
         { "WINSERT_Symbol", [] { return WINSERT_Symbol(0xd800, "Arial", 1, -1); } },
+        { "WINSERT_Symbol", [] { return WINSERT_Symbol(10, "Arial", 0, -1); } },
+        { "WINSERT_Symbol", [] { return WINSERT_Symbol(13, "", 0, -1); } },
         { "WINSERT_HyperLink", [] { return WINSERT_HyperLink(NULL, "tip", "text"); } },
     };
     for (const Case &c : cases) {
@@ -807,6 +824,10 @@ TEST(DocumentOpen, BrokenRtfIsReadAsFarAsItGoes)
         { "deeper than any document", "{\\rtf1 " + std::string(5000, '{') + "deep" + std::string(5000, '}') + "}",
           "deep" },
         { "a huge parameter", "{\\rtf1\\fs99999999999999 big \\cf99999999999 colour}", "big colour" },
+        { "\\q after a two-letter word", "{\\rtf1\\ansi\\fs24\\q Hello}", "Hello" },
+        { "\\q and words that begin with it", "{\\rtf1\\q a\\qz b\\qcx c\\qc d}", "abcd" },
+        { "NUL bytes", std::string("{\\rtf1 a\0b\\'00c\\u0?d}", 20), "abcd" },
+        { "a byte-order mark", "\xef\xbb\xbf{\\rtf1 text}", "text" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.szName);
@@ -816,5 +837,361 @@ TEST(DocumentOpen, BrokenRtfIsReadAsFarAsItGoes)
         EXPECT_EQ(1, WDOCUMENT_Open(1, 0, strPath.c_str()));
         EXPECT_EQ(1, WDOCUMENT_Close());
         EXPECT_EQ(c.szText, Saved(run, "broken.rtf").strText);
+    }
+}
+
+TEST(DocumentOpen, EveryDocumentStillOpenIsSavedAtTheEnd)
+{
+    OutputRun run;
+    Start(&run);
+    std::string strAlign = WriteFixture("aligned.rtf", "{\\rtf1\\ansi\\fs24\\q Hello}");
+    WDOCUMENT_Open(0, 0, "");
+    WTEXT_WriteText("first");
+    EXPECT_EQ(1, WDOCUMENT_Open(0, 0, strAlign.c_str()));
+    WDOCUMENT_Open(0, 0, "");
+    WTEXT_WriteText("last");
+    StandinShutdown();
+    EXPECT_EQ("first", Saved(run, "Document1.rtf").strText);
+    EXPECT_EQ("Hello", Saved(run, "aligned.rtf").strText);
+    EXPECT_EQ("last", Saved(run, "Document2.rtf").strText);
+}
+
+TEST(DocumentFiles, ADeviceIsNoOutputFolder)
+{
+    for (const char *szBelow : { "\\NUL", "\\nul.txt\\below", "\\COM1" }) {
+        SCOPED_TRACE(szBelow);
+        OutputRun run;
+        Start(&run, NULL, szBelow);
+        WDOCUMENT_Open(0, 0, "");
+        WTEXT_WriteText("kept");
+        Notes(&run);
+        EXPECT_EQ(0, WDOCUMENT_Close());
+        std::vector<std::string> notes = Notes(&run);
+        ASSERT_EQ(1u, notes.size());
+        EXPECT_NE(std::string::npos, notes[0].find("names a device: Document1 not saved")) << notes[0];
+        EXPECT_EQ(1, WTEXT_WriteText(" still")) << "the document is still open";
+    }
+}
+
+TEST(DocumentFiles, NoTemporaryFileIsLeftBehind)
+{
+    OutputRun run;
+    Start(&run);
+    WDOCUMENT_Open(0, 0, "");
+    WTEXT_WriteText("text");
+    WDOCUMENT_PrintCurrentPage();
+    WDOCUMENT_Close();
+    WIN32_FIND_DATAA find;
+    HANDLE hFind = FindFirstFileA((run.strFolder + "\\*").c_str(), &find);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hFind);
+    std::vector<std::string> names;
+    do {
+        if (find.cFileName[0] != '.')
+            names.push_back(find.cFileName);
+    } while (FindNextFileA(hFind, &find));
+    FindClose(hFind);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ((std::vector<std::string>{ "Document1-print1.rtf", "Document1.rtf" }), names);
+}
+
+TEST(DocumentBadInput, ACallersTextCannotForgeAJournalLine)
+{
+    static const char szForged[] = "WTEXT_WriteText(\"forged\") = 1";
+    OutputRun run;
+    Start(&run);
+    std::string strPath = std::string("c:\\no such\r\n") + szForged + "\n.doc";
+    WDOCUMENT_Open(0, 0, strPath.c_str());
+    WDOCUMENT_Open(0, 0, "");
+    WINSERT_AutoText((std::string("entry\n") + szForged).c_str());
+    WPARAGRAPH_AddPicture(strPath.c_str(), 0, 1, 0, 0, 70, 70, 1, 0);
+    std::vector<JournalEntry> entries = JournalTake(&run.journal);
+    size_t cNotes = 0;
+    for (const JournalEntry &entry : entries) {
+        EXPECT_NE(szForged, entry.strLine);
+        EXPECT_TRUE(entry.bNote || entry.bReadable) << entry.strLine;
+        if (entry.bNote && entry.strLine.find(szForged) != std::string::npos) {
+            cNotes++;
+            EXPECT_NE(std::string::npos, entry.strLine.find("\\n" + std::string(szForged))) << entry.strLine;
+        }
+    }
+    EXPECT_EQ(3u, cNotes) << "the open, the entry and the picture name the text";
+}
+
+TEST(DocumentFormat, NothingLeaksFromOneRunOrParagraphMarkIntoAnother)
+{
+    RtfDocument doc = Written([] {
+        WTEXT_WriteText("before ");
+        WFONT_SetOnOff(1, 1);
+        WTEXT_WriteText("bold");
+        WPARAGRAPH_Add();
+        WFONT_SetOnOff(1, 0);
+        WFONT_SetOnOff(12, 1);
+        WTEXT_WriteText("hidden");
+        WPARAGRAPH_Add();
+        WFONT_SetOnOff(12, 0);
+        WTEXT_WriteText("after");
+    });
+    EXPECT_EQ("before bold\nhidden\nafter", doc.strText);
+    static const struct { const char *szText; bool bBold, bHidden; } cases[] = {
+        { "before", false, false }, { "bold", true, false }, { "hidden", false, true }, { "after", false, false },
+    };
+    for (const auto &c : cases) {
+        const RtfRun *pRun = RunWith(doc, c.szText);
+        ASSERT_TRUE(pRun != NULL) << c.szText;
+        EXPECT_EQ(c.bBold, pRun->bBold) << c.szText;
+        EXPECT_EQ(c.bHidden, pRun->bHidden) << c.szText;
+    }
+}
+
+/* ---- What real files hold ---- */
+
+TEST(DocumentOpen, WhatAFileHoldsIsKeptAndTextGoesOnAfterIt)
+{
+    static const struct { const char *szName; std::string strBytes; const char *szUtf8; int cDropped; } cases[] = {
+        { "Greek as \\u in a Latin font", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 \\u917?\\u955?\\u955?}",
+          "\xce\x95\xce\xbb\xce\xbb+", 0 },
+        { "Greek bytes of a Greek font", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset161 Arial;}}\\f0 \\'c5\\'eb}",
+          "\xce\x95\xce\xbb+", 0 },
+        { "Cyrillic bytes of the document's code page", "{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'e1}", "\xd0\x90\xd0\xb1+", 0 },
+        { "double-byte Japanese", "{\\rtf1\\ansi\\ansicpg932 \\'93\\'fa\\'96\\'7b}", "\xe6\x97\xa5\xe6\x9c\xac+", 0 },
+        { "a Mac file", "{\\rtf1\\mac \\'8e}", "\xc3\xa9+", 0 },
+        { "an emoji as a pair of \\u", "{\\rtf1\\ansi \\u-10179?\\u-8704?}", "\xf0\x9f\x98\x80+", 0 },
+        { "two fallback bytes with \\uc2", "{\\rtf1\\ansi\\uc2\\u26085\\'93\\'fa!}", "\xe6\x97\xa5!+", 0 },
+        { "a line and a page break", "{\\rtf1 a\\line b\\page c}", "a\x0b" "b\x0c" "c+", 0 },
+        { "table cells, nested ones and their fallback", "{\\rtf1 a\\cell {b\\nestcell c\\nestcell\\nestrow}"
+          "{\\*\\nesttableprops\\nestrow}{\\nonesttables b c\\par}\\cell\\row}", "a\tb\tc\t\t+", 0 },
+        { "an inline picture and its fallback", "{\\rtf1 a{\\*\\shppict{\\pict\\pngblip 00}}"
+          "{\\nonshppict{\\pict\\wmetafile8 00}}b}", "ab+", 1 },
+        { "a field inside a link", "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"https://example.org/\"}{\\fldrslt "
+          "{see page {\\field{\\*\\fldinst PAGE}{\\fldrslt 2}}}}}}", "see page 2+", 0 },
+        { "UTF-8 text", "h\xc3\xa9llo \xe2\x82\xac", "h\xc3\xa9llo \xe2\x82\xac+", 0 },
+        { "UTF-8 text with its mark", "\xef\xbb\xbfh\xc3\xa9llo", "h\xc3\xa9llo+", 0 },
+        { "UTF-16 text with its mark", std::string("\xff\xfeh\x00\xe9\x00\xac\x20", 8), "h\xc3\xa9\xe2\x82\xac+", 0 },
+        { "Windows-1252 text", "h\xe9llo \x80", "h\xc3\xa9llo \xe2\x82\xac+", 0 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.szName);
+        OutputRun run;
+        Start(&run);
+        std::string strPath = WriteFixture("held.rtf", c.strBytes);
+        ASSERT_EQ(1, WDOCUMENT_Open(0, 0, strPath.c_str()));
+        bool bNoted = false;
+        for (const std::string &strNote : Notes(&run))
+            bNoted |= strNote.find(": 1 pictures, drawings or objects left out") != std::string::npos;
+        EXPECT_EQ(c.cDropped > 0, bNoted);
+        WTEXT_WriteText("+");
+        WDOCUMENT_Close();
+        RtfDocument doc = Saved(run, "held.rtf");
+        EXPECT_EQ(c.szUtf8, doc.strUtf8);
+    }
+}
+
+TEST(DocumentOpen, TheFormatsOfAFileAreKeptAndTheLastGoesOn)
+{
+    OutputRun run;
+    Start(&run);
+    std::string strPath = WriteFixture("formats.rtf",
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}{\\colortbl;\\red255\\green0\\blue0;}"
+        "\\f0 {\\ul\\ulc1 under}{\\uldb double}{\\ul\\ulnone none}{\\up6 up}{\\dn4 down}{\\up0 level}\\par "
+        "\\f1\\fs40\\b Big}");
+    ASSERT_EQ(1, WDOCUMENT_Open(0, 0, strPath.c_str()));
+    WTEXT_WriteText(" more");
+    WDOCUMENT_Close();
+    RtfDocument doc = Saved(run, "formats.rtf");
+    EXPECT_EQ("underdoublenoneupdownlevel\nBig more", doc.strText);
+    static const struct { const char *szText; int nUnderline, nScript; } cases[] = {
+        { "under", 1, 0 }, { "double", 2, 0 }, { "none", 0, 0 }, { "up", 0, 1 }, { "down", 0, 2 }, { "level", 0, 0 },
+    };
+    for (const auto &c : cases) {
+        const RtfRun *pRun = RunWith(doc, c.szText);
+        ASSERT_TRUE(pRun != NULL) << c.szText;
+        EXPECT_EQ(c.nUnderline, pRun->nUnderline) << c.szText;
+        EXPECT_EQ(c.nScript, pRun->nScript) << c.szText;
+    }
+    const RtfRun *pMore = RunWith(doc, " more");
+    ASSERT_TRUE(pMore != NULL);
+    EXPECT_EQ("Courier New", pMore->strFont);
+    EXPECT_EQ(40, pMore->nHalfPoints);
+    EXPECT_TRUE(pMore->bBold);
+}
+
+TEST(DocumentText, AnyCharacterOfTheFontsCharacterSetComesBack)
+{
+    static const struct { int nCharSet; const char *szWritten, *szUtf8; } cases[] = {
+        { 0, "caf\xe9 \x80", "caf\xc3\xa9 \xe2\x82\xac" },
+        { 1, "caf\xe9", "caf\xc3\xa9" },
+        { 204, "\xc0\xe1", "\xd0\x90\xd0\xb1" },
+        { 161, "\xc5\xeb", "\xce\x95\xce\xbb" },
+        { 128, "\x93\xfa\x96\x7b", "\xe6\x97\xa5\xe6\x9c\xac" },
+    };
+    for (const auto &c : cases) {
+        static int nCharSet;
+        nCharSet = c.nCharSet;
+        static const char *szWritten;
+        szWritten = c.szWritten;
+        RtfDocument doc = Written([] {
+            WFONT_SetFont("Arial", 12, 0, -1, nCharSet, 0, 0, 0, 0);
+            WTEXT_WriteText(szWritten);
+        });
+        EXPECT_EQ(c.szUtf8, doc.strUtf8) << "character set " << c.nCharSet;
+    }
+}
+
+/* Files LibreOffice, pandoc and AbiWord wrote (tests/data/documents): each
+   opened, a text appended, saved, and read back with the tests' reader
+   beside the original. */
+TEST(DocumentOpen, RealFilesComeBack)
+{
+    static const char *const aszFiles[] = { "libreoffice.rtf", "pandoc.rtf", "abiword.rtf" };
+    static const struct { const char *szText; bool bBold, bItalic; int nUnderline, nScript; } features[] = {
+        { "bold", true, false, 0, 0 }, { "italic", false, true, 0, 0 }, { "underlined", false, false, 1, 0 },
+        { "2", false, false, 0, 1 },
+    };
+    for (const char *szFile : aszFiles) {
+        SCOPED_TRACE(szFile);
+        std::string strPath = std::string(DOCUMENT_DATA) + "/" + szFile;
+        RtfDocument original = ReadRtf(ReadFileBytes(strPath));
+        ASSERT_TRUE(original.bParsed) << original.strProblem;
+        OutputRun run;
+        Start(&run);
+        ASSERT_EQ(1, WDOCUMENT_Open(1, 1, strPath.c_str()));
+        WDOCUMENT_Close();
+        std::string strTitle = std::string(szFile).substr(0, strlen(szFile) - 4);
+        RtfDocument saved = Saved(run, (strTitle + ".rtf").c_str());
+        EXPECT_EQ(original.strUtf8, saved.strUtf8);
+        for (const char *szKept : { "\xce\x95\xce\xbb\xce\xbb", "\xe6\x97\xa5\xe6\x9c\xac", "caf\xc3\xa9",
+                                    "\xf0\x9f\x98\x80", "One line\x0b" "and the next", "cell A", "\tcell B" })
+            EXPECT_NE(std::string::npos, saved.strUtf8.find(szKept)) << szKept;
+        for (const auto &f : features) {
+            const RtfRun *pRun = NULL;
+            for (const RtfParagraph &para : saved.paragraphs)
+                for (const RtfRun &r : para.runs)
+                    if (pRun == NULL && r.strText == f.szText)
+                        pRun = &r;
+            ASSERT_TRUE(pRun != NULL) << f.szText;
+            EXPECT_EQ(f.bBold, pRun->bBold) << f.szText;
+            EXPECT_EQ(f.bItalic, pRun->bItalic) << f.szText;
+            EXPECT_EQ(f.nUnderline, pRun->nUnderline) << f.szText;
+            EXPECT_EQ(f.nScript, pRun->nScript) << f.szText;
+        }
+        ASSERT_EQ(1u, saved.fields.size());
+        EXPECT_NE(std::string::npos, saved.fields[0].strInstruction.find("https://example.org/"));
+        EXPECT_EQ(original.fields.size(), saved.fields.size());
+
+        /* What is written after the open goes on at the end, as the end looks. */
+        Start(&run);
+        WDOCUMENT_Open(1, 0, strPath.c_str());
+        WTEXT_WriteText(" More.");
+        WDOCUMENT_Close();
+        RtfDocument appended = Saved(run, (strTitle + ".rtf").c_str());
+        EXPECT_EQ(original.strUtf8 + " More.", appended.strUtf8);
+        const RtfParagraph &last = appended.paragraphs.back();
+        ASSERT_GE(last.runs.size(), 1u);
+        const RtfRun *pEnd = RunWith(appended, "The end.");
+        const RtfRun *pMore = RunWith(appended, " More.");
+        ASSERT_TRUE(pEnd != NULL && pMore != NULL);
+        EXPECT_EQ(pEnd->strFont, pMore->strFont);
+        EXPECT_EQ(pEnd->nHalfPoints, pMore->nHalfPoints);
+        EXPECT_EQ(pEnd->bBold, pMore->bBold);
+    }
+}
+
+/* ---- A kill at any moment ---- */
+
+/* Run by AKillLeavesNoBrokenDocument in a process of its own: saves and
+   prints a large document until it is killed. */
+TEST(DocumentKill, ChildSavesUntilKilled)
+{
+    char szFolder[MAX_PATH];
+    if (GetEnvironmentVariableA("TOLVANE_TEST_SAVE_INTO", szFolder, sizeof szFolder) == 0)
+        GTEST_SKIP() << "only as the child of AKillLeavesNoBrokenDocument";
+    SetEnvironmentVariableA("TOLVANE_OUTPUT", szFolder);
+    StandinConfigure(NULL, (std::string(szFolder) + ".journal").c_str());
+    std::string strLine(1000, 'x');
+    strLine += '\n';
+    for (;;) {
+        WDOCUMENT_Open(0, 0, "");
+        for (int i = 0; i < 100; i++)
+            WTEXT_WriteText(strLine.c_str());
+        WDOCUMENT_PrintCurrentPage();
+        WDOCUMENT_Close();
+    }
+}
+
+TEST(DocumentKill, AKillLeavesNoBrokenDocument)
+{
+    char szSelf[MAX_PATH];
+    GetModuleFileNameA(NULL, szSelf, sizeof szSelf);
+    size_t cWhole = 0;
+    srand(GetTickCount());
+    for (int nRound = 0; nRound < 8; nRound++) {
+        std::string strFolder = NewTempPath("killed", "");
+        SetEnvironmentVariableA("TOLVANE_TEST_SAVE_INTO", strFolder.c_str());
+        std::string strCommand = std::string("\"") + szSelf + "\" --gtest_filter=DocumentKill.ChildSavesUntilKilled";
+        STARTUPINFOA si;
+        PROCESS_INFORMATION pi;
+        ZeroMemory(&si, sizeof si);
+        si.cb = sizeof si;
+        BOOL bStarted = CreateProcessA(NULL, &strCommand[0], NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi);
+        SetEnvironmentVariableA("TOLVANE_TEST_SAVE_INTO", NULL);
+        ASSERT_TRUE(bStarted);
+        Sleep(150 + rand() % 350);
+        TerminateProcess(pi.hProcess, 9);
+        WaitForSingleObject(pi.hProcess, 10000);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+
+        WIN32_FIND_DATAA find;
+        HANDLE hFind = FindFirstFileA((strFolder + "\\*.rtf").c_str(), &find);
+        if (hFind == INVALID_HANDLE_VALUE)
+            continue;
+        do {
+            std::string strPath = strFolder + "\\" + find.cFileName;
+            RtfDocument doc = ReadRtf(ReadFileBytes(strPath));
+            EXPECT_TRUE(doc.bParsed) << strPath << " after a kill: " << doc.strProblem;
+            EXPECT_EQ(100u * 1001, doc.strText.size()) << strPath;
+            cWhole += doc.bParsed;
+        } while (FindNextFileA(hFind, &find));
+        FindClose(hFind);
+    }
+    EXPECT_GT(cWhole, 0u) << "the child never saved: the test saw no save to break";
+}
+
+TEST(DocumentOpen, APictureInTheTextIsKept)
+{
+    std::string strPng = Png(40, 30), strJpeg = Jpeg(0xc0, 160, 120), strHuge = Png(0x7fffffff, 0x7fffffff);
+    auto Hex = [](const std::string &str) {
+        std::string strHex;
+        for (unsigned char b : str) {
+            strHex += "0123456789abcdef"[b >> 4];
+            strHex += "0123456789abcdef"[b & 15];
+        }
+        return strHex;
+    };
+    const struct { const char *szName; std::string strRtf, strBytes; const char *szKind; int cxGoal, cyGoal; } cases[] = {
+        { "a PNG in hex, with its size", "{\\rtf1 a{\\*\\shppict{\\pict\\pngblip\\picw40\\pich30\\picwgoal600\\pichgoal450 "
+          + Hex(strPng) + "}}{\\nonshppict{\\pict\\wmetafile8 00}}b}", strPng, "pngblip", 600, 450 },
+        { "a JPEG as binary, at 15 twips a pixel", "{\\rtf1 a{\\pict\\jpegblip\\bin" + std::to_string(strJpeg.size())
+          + " " + strJpeg + "}b}", strJpeg, "jpegblip", 2400, 1800 },
+        { "a header that claims any size", "{\\rtf1 a{\\pict\\pngblip " + Hex(strHuge) + "}b}", strHuge, "pngblip",
+          9026, 9026 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.szName);
+        OutputRun run;
+        Start(&run);
+        std::string strPath = WriteFixture("picture.rtf", c.strRtf);
+        ASSERT_EQ(1, WDOCUMENT_Open(1, 0, strPath.c_str()));
+        for (const std::string &strNote : Notes(&run))
+            EXPECT_EQ(std::string::npos, strNote.find("left out")) << strNote;
+        WTEXT_WriteText("+");
+        WDOCUMENT_Close();
+        RtfDocument doc = Saved(run, "picture.rtf");
+        EXPECT_EQ("ab+", doc.strText);
+        ASSERT_EQ(1u, doc.pictures.size());
+        EXPECT_EQ(c.szKind, doc.pictures[0].strPictureKind);
+        EXPECT_EQ(c.cxGoal, doc.pictures[0].pictureWords["picwgoal"]);
+        EXPECT_EQ(c.cyGoal, doc.pictures[0].pictureWords["pichgoal"]);
+        EXPECT_EQ(std::vector<unsigned char>(c.strBytes.begin(), c.strBytes.end()), doc.pictures[0].picture);
     }
 }

@@ -1,0 +1,89 @@
+/*
+ * calls.h - what the rooms of the document calls share: the open documents,
+ * the notes of refusals, the callers' texts, the files written, and the
+ * handlers of each family of calls.
+ */
+#ifndef STANDIN_DOCUMENT_CALLS_H
+#define STANDIN_DOCUMENT_CALLS_H
+
+#include <windows.h>
+
+#include "standin.h"
+#include "document.h"
+
+/* WSETTING_SetOnOff's settings. */
+enum {
+    SETTING_HYPHENATION = 12,
+    SETTING_WIDOW_CONTROL = 13,
+    SETTING_CHECK_SPELLING = 42,
+};
+
+/* The RTF shape type of a picture. */
+#define DOC_SHAPE_PICTURE 75
+
+/* ---- The open documents (open_documents.cpp) ---- */
+
+/* What WSETTING_SetOnOff with scope 1 makes of the documents opened later. */
+struct DocDefaults {
+    int bHyphenate, bWidowControl, bCheckSpelling;
+};
+struct DocDefaults *DocumentDefaults(void);
+/* Drops every open document, unsaved, and the defaults. */
+void OpenDocumentsReset(void);
+/* A new document with the defaults: szTitle, or "Document<n>" when NULL. */
+struct Document *NewDocument(const char *szTitle);
+/* Adds it as the active document; frees it and answers 0 when memory ran out. */
+int AddOpen(struct Document *pDoc);
+struct Document *ActiveDocument(void);   /* NULL when none is open */
+void CloseActiveDocument(void);          /* frees it */
+int OpenDocumentCount(void);
+struct Document *OpenDocument(int i);    /* oldest first */
+
+/* ---- Arguments (arguments.cpp) ---- */
+
+/* Notes why a call cannot do what it was asked; answers 0. */
+int Refuse(const char *szFormat, ...);
+/* Whether n is a 0x00BBGGRR colour or -1; notes it when not. */
+int ValidColour(int n, const char *szName, const char *szWhat);
+/* A caller's 8-bit text, in the code page of the current font's character
+   set, as the model's UTF-8 (to free); NULL when memory ran out. */
+char *FromCaller(const struct Document *pDoc, const char *pch, size_t cch);
+/* The same written into the document; 0 when memory ran out. */
+int WriteFromCaller(struct Document *pDoc, const char *pch, size_t cch);
+
+/* ---- Files (files.cpp) ---- */
+
+/* The output folder from the settings; what was counted is forgotten. */
+void FilesConfigure(void);
+/* Whether a file name (one part of a path, cchName bytes) is a device's:
+   NUL, CON, PRN, AUX, COM1 to COM9, LPT1 to LPT9, with any extension. */
+int IsDeviceName(const char *pchName, size_t cchName);
+/* The first part of a path that names a device, or NULL. */
+const char *DevicePart(const char *szPath);
+/* Writes the document into a new file in the output folder, never over one
+   that is there: "<title><suffix><n>.rtf" for the first free n from nFirst
+   on, where n = 1 is "<title>.rtf" when bBareFirst.  *pn (unless NULL) says
+   which n it took.  Notes what it did, or why not and answers 0. */
+int SaveAs(const struct Document *pDoc, const char *szSuffix, int nFirst, int bBareFirst, int *pn,
+           const char *szContext, const char *szWhat);
+
+/* ---- The calls of each family: 1 done, or 0 refused with a note ---- */
+
+typedef int CallHandler(struct Document *pDoc, const union StandinWord *aArg, const char *szName);
+
+/* opening.cpp: WDOCUMENT_Open, which has no document to go to. */
+void OpenCall(const union StandinWord *aArg, int *pnResult, int bScripted);
+
+/* format_calls.cpp */
+CallHandler ChangeView, SetSetting, SetFont, SetRangeFont, SetFontName, SetFontSize, SetColourIndex, SetColour,
+    SetAttribute, Align;
+/* The character set a font's name says: the symbol set for symbol fonts, else -1. */
+int FontCharSet(const char *szFont);
+
+/* text_calls.cpp */
+CallHandler WriteText, WriteBorderedText, InsertAutoText, InsertDateTime, InsertSymbol, InsertHyperLink;
+
+/* drawing_calls.cpp */
+CallHandler AddShape, AddPicture;
+
+#endif

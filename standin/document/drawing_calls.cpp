@@ -1,0 +1,150 @@
+/*
+ * drawing_calls.cpp - shapes and pictures, anchored to the paragraph above
+ * the one being written.
+ */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "standin_internal.h"
+#include "calls.h"
+
+/* Our shape numbers and the RTF shape types they are drawn as. */
+static const struct { int nKind; int nShapeType; } aShapes[] = {
+    { 1, 1 },       /* rectangle */
+    { 2, 2 },       /* rounded rectangle */
+    { 3, 3 },       /* ellipse */
+    { 4, 4 },       /* diamond */
+    { 5, 5 },       /* triangle */
+    { 6, 6 },       /* right triangle */
+    { 7, 7 },       /* parallelogram */
+    { 8, 8 },       /* trapezoid */
+    { 9, 9 },       /* hexagon */
+    { 10, 10 },     /* octagon */
+    { 11, 11 },     /* cross */
+    { 12, 13 },     /* arrow */
+    { 13, 16 },     /* cube */
+    { 14, 22 },     /* can */
+    { 15, 23 },     /* ring */
+    { 16, 74 },     /* heart */
+    { 17, 12 },     /* five-pointed star */
+    { 18, 73 },     /* lightning bolt */
+    { 19, 183 },    /* sun */
+    { 20, 184 },    /* moon */
+    { 21, 96 },     /* smiling face */
+};
+
+/* Drawings stand in the paragraph above the one being written (the one
+   WPARAGRAPH_Insert makes room with): their top is measured from its top. */
+static struct Paragraph *AnchorParagraph(struct Document *pDoc)
+{
+    return pDoc->cParas >= 2 ? &pDoc->aParas[pDoc->cParas - 2] : DocCurrentParagraph(pDoc);
+}
+
+static int AddDrawing(struct Document *pDoc, struct Drawing *pDrawing, const char *szName)
+{
+    struct Drawing *pCopy = (struct Drawing *)malloc(sizeof *pCopy);
+    struct DocItem *pItem = pCopy != NULL ? DocAddItem(AnchorParagraph(pDoc), ITEM_DRAWING, &pDoc->cf) : NULL;
+    if (pItem == NULL) {
+        free(pCopy);
+        free(pDrawing->pbPicture);
+        return Refuse("%s: out of memory", szName);
+    }
+    *pCopy = *pDrawing;
+    pItem->pDrawing = pCopy;
+    return 1;
+}
+
+static const int cpMaxOffset = 22 * 72;     /* points: any page there is */
+
+static int ValidPlace(int x, int y, int cx, int cy, int nWrap, const char *szName)
+{
+    if (nWrap < 0 || nWrap >= WRAP_COUNT)
+        return Refuse("%s: wrapping %d unknown (0 beside, 1 square, 2 tight, 3 in front, 4 top and bottom, 5 behind)",
+                      szName, nWrap);
+    if (x < -cpMaxOffset || x > cpMaxOffset || y < -cpMaxOffset || y > cpMaxOffset)
+        return Refuse("%s: position %d, %d points is off any page", szName, x, y);
+    if (cx < 0 || cy < 0 || cx > cpMaxOffset || cy > cpMaxOffset)
+        return Refuse("%s: size %d by %d points is not 1 to %d", szName, cx, cy, cpMaxOffset);
+    return 1;
+}
+
+/* kind, x, y, width, height, wrapping, filled, line colour, fill colour, shadow */
+int AddShape(struct Document *pDoc, const union StandinWord *aArg, const char *szName)
+{
+    int nKind = aArg[0].n;
+    int nShapeType = 0;
+    for (size_t i = 0; i < sizeof aShapes / sizeof aShapes[0]; i++)
+        if (aShapes[i].nKind == nKind)
+            nShapeType = aShapes[i].nShapeType;
+    if (nShapeType == 0)
+        return Refuse("%s: shape %d unknown (1 to %d)", szName, nKind, (int)(sizeof aShapes / sizeof aShapes[0]));
+    if (!ValidPlace(aArg[1].n, aArg[2].n, aArg[3].n, aArg[4].n, aArg[5].n, szName))
+        return 0;
+    if (aArg[3].n == 0 || aArg[4].n == 0)
+        return Refuse("%s: size %d by %d points: a shape needs both", szName, aArg[3].n, aArg[4].n);
+    if (!ValidColour(aArg[7].n, szName, "line colour") || !ValidColour(aArg[8].n, szName, "fill colour"))
+        return 0;
+
+    struct Drawing drawing;
+    memset(&drawing, 0, sizeof drawing);
+    drawing.nShapeType = nShapeType;
+    drawing.xLeft = DOC_TWIPS_PER_POINT * aArg[1].n;
+    drawing.yTop = DOC_TWIPS_PER_POINT * aArg[2].n;
+    drawing.cx = DOC_TWIPS_PER_POINT * aArg[3].n;
+    drawing.cy = DOC_TWIPS_PER_POINT * aArg[4].n;
+    drawing.wrap = (enum DrawingWrap)aArg[5].n;
+    drawing.bFilled = aArg[6].n != 0;
+    drawing.bLine = 1;
+    drawing.nLineWidth = DOC_TWIPS_PER_POINT;
+    drawing.crLine = aArg[7].n == -1 ? DOC_RGB(0, 0, 0) : (DocColour)aArg[7].n;
+    drawing.crFill = aArg[8].n == -1 ? DOC_RGB(255, 255, 255) : (DocColour)aArg[8].n;
+    drawing.bShadow = aArg[9].n != 0;
+    return AddDrawing(pDoc, &drawing, szName);
+}
+
+/* file, border width, keep proportions, x, y, width, height, wrapping, shadow */
+int AddPicture(struct Document *pDoc, const union StandinWord *aArg, const char *szName)
+{
+    const char *szFile = aArg[0].sz;
+    int nBorder = aArg[1].n, bKeep = aArg[2].n != 0;
+    if (szFile == NULL || szFile[0] == '\0')
+        return Refuse("%s: no picture file: nothing inserted", szName);
+    if (nBorder < 0 || nBorder > 12)
+        return Refuse("%s: border %d points is not 0 to 12: nothing inserted", szName, nBorder);
+    if (!ValidPlace(aArg[3].n, aArg[4].n, aArg[5].n, aArg[6].n, aArg[7].n, szName))
+        return 0;
+
+    struct Drawing drawing;
+    char szWhy[64];
+    memset(&drawing, 0, sizeof drawing);
+    if (!PictureLoad(szFile, &drawing, szWhy, sizeof szWhy))
+        return Refuse("%s: the picture %s %s: nothing inserted", szName, szFile, szWhy);
+    drawing.nShapeType = DOC_SHAPE_PICTURE;
+    drawing.xLeft = DOC_TWIPS_PER_POINT * aArg[3].n;
+    drawing.yTop = DOC_TWIPS_PER_POINT * aArg[4].n;
+    /* No size: the picture's own, at 96 pixels to the inch, but no larger
+       than the page's text: a header may claim any size. */
+    double cx = aArg[5].n != 0 ? aArg[5].n : drawing.cxPixels * 0.75;
+    double cy = aArg[6].n != 0 ? aArg[6].n : drawing.cyPixels * 0.75;
+    if (aArg[5].n == 0 || aArg[6].n == 0) {
+        double cxTwips = cx * DOC_TWIPS_PER_POINT, cyTwips = cy * DOC_TWIPS_PER_POINT;
+        PictureFitPage(&cxTwips, &cyTwips);
+        cx = cxTwips / DOC_TWIPS_PER_POINT;
+        cy = cyTwips / DOC_TWIPS_PER_POINT;
+    }
+    if (bKeep) {
+        double scale = cx / drawing.cxPixels < cy / drawing.cyPixels ? cx / drawing.cxPixels : cy / drawing.cyPixels;
+        cx = drawing.cxPixels * scale;
+        cy = drawing.cyPixels * scale;
+    }
+    /* Never thinner than a twip, however narrow the picture. */
+    drawing.cx = cx * DOC_TWIPS_PER_POINT < 1 ? 1 : (int)(DOC_TWIPS_PER_POINT * cx + 0.5);
+    drawing.cy = cy * DOC_TWIPS_PER_POINT < 1 ? 1 : (int)(DOC_TWIPS_PER_POINT * cy + 0.5);
+    drawing.wrap = (enum DrawingWrap)aArg[7].n;
+    drawing.bLine = nBorder > 0;
+    drawing.nLineWidth = DOC_TWIPS_PER_POINT * nBorder;
+    drawing.crLine = DOC_RGB(0, 0, 0);
+    drawing.bShadow = aArg[8].n != 0;
+    return AddDrawing(pDoc, &drawing, szName);
+}

@@ -1,0 +1,238 @@
+/*
+ * files.cpp - documents written into the output folder.  A file is written
+ * whole under a temporary name, flushed, and only then moved to its final
+ * name, never over a file that is there: a process killed at any moment
+ * leaves either no document or a whole one, and the temporary files it may
+ * leave end in .tmp, which nothing takes for a document.
+ */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "standin_internal.h"
+#include "calls.h"
+
+static char szOutputFolder[MAX_PATH];
+
+/* The number to try first for each "<title><suffix>", so that a name once
+   taken is not tried again: finding a name costs the same at the
+   10,000th print of a title as at the first. */
+struct NameCount {
+    char *szKey;        /* lower case */
+    int n;
+};
+static struct NameCount *aNames;
+static size_t cNames, cNamesAlloc;  /* cNamesAlloc a power of two, or 0 */
+
+static size_t KeyHash(const char *sz)
+{
+    size_t h = 2166136261u;
+    for (; *sz != '\0'; sz++)
+        h = (h ^ (unsigned char)*sz) * 16777619u;
+    return h;
+}
+
+static void ForgetNames(void)
+{
+    for (size_t i = 0; i < cNamesAlloc; i++)
+        free(aNames[i].szKey);
+    free(aNames);
+    aNames = NULL;
+    cNames = cNamesAlloc = 0;
+}
+
+/* The slot of szKey, added with n = 1 when new; NULL when memory ran out. */
+static struct NameCount *NameSlot(const char *szKey)
+{
+    if (2 * (cNames + 1) > cNamesAlloc) {
+        size_t cAlloc = cNamesAlloc < 64 ? 64 : 2 * cNamesAlloc;
+        struct NameCount *a = (struct NameCount *)calloc(cAlloc, sizeof *a);
+        if (a == NULL)
+            return NULL;
+        for (size_t i = 0; i < cNamesAlloc; i++) {
+            if (aNames[i].szKey == NULL)
+                continue;
+            size_t j = KeyHash(aNames[i].szKey) & (cAlloc - 1);
+            while (a[j].szKey != NULL)
+                j = (j + 1) & (cAlloc - 1);
+            a[j] = aNames[i];
+        }
+        free(aNames);
+        aNames = a;
+        cNamesAlloc = cAlloc;
+    }
+    size_t j = KeyHash(szKey) & (cNamesAlloc - 1);
+    while (aNames[j].szKey != NULL) {
+        if (strcmp(aNames[j].szKey, szKey) == 0)
+            return &aNames[j];
+        j = (j + 1) & (cNamesAlloc - 1);
+    }
+    if ((aNames[j].szKey = DocStrDup(szKey)) == NULL)
+        return NULL;
+    aNames[j].n = 1;
+    cNames++;
+    return &aNames[j];
+}
+
+void FilesConfigure(void)
+{
+    char sz[MAX_PATH];
+    ForgetNames();
+    DWORD cch = GetEnvironmentVariableA("TOLVANE_OUTPUT", sz, sizeof sz);
+    if (cch >= sizeof sz) {
+        JournalNote("TOLVANE_OUTPUT: longer than %d characters; documents go to the default folder", MAX_PATH - 1);
+        cch = 0;
+    }
+    if (cch == 0) {
+        cch = GetCurrentDirectoryA(sizeof sz, sz);
+        if (cch == 0 || cch + sizeof "\\tolvane-documents" > sizeof sz)
+            lstrcpyA(sz, ".");
+        lstrcatA(sz, "\\tolvane-documents");
+    }
+    if (GetFullPathNameA(sz, sizeof szOutputFolder, szOutputFolder, NULL) == 0)
+        lstrcpynA(szOutputFolder, sz, sizeof szOutputFolder);
+}
+
+/* NUL, CON, PRN, AUX, COM1 to COM9 and LPT1 to LPT9 are devices in every
+   folder and with any extension: "NUL.txt" is no file. */
+int IsDeviceName(const char *pchName, size_t cchName)
+{
+    static const char *const aszDevices[] = { "CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$" };
+    size_t cch = 0;
+    while (cch < cchName && pchName[cch] != '.' && pchName[cch] != ':')
+        cch++;
+    while (cch > 0 && pchName[cch - 1] == ' ')
+        cch--;
+    char sz[8];
+    if (cch == 0 || cch >= sizeof sz)
+        return 0;
+    for (size_t i = 0; i < cch; i++)
+        sz[i] = (char)(pchName[i] >= 'a' && pchName[i] <= 'z' ? pchName[i] - 'a' + 'A' : pchName[i]);
+    sz[cch] = '\0';
+    for (size_t i = 0; i < sizeof aszDevices / sizeof aszDevices[0]; i++)
+        if (strcmp(sz, aszDevices[i]) == 0)
+            return 1;
+    return cch == 4 && (memcmp(sz, "COM", 3) == 0 || memcmp(sz, "LPT", 3) == 0) && sz[3] >= '1' && sz[3] <= '9';
+}
+
+/* The part of a path that names a device, or NULL. */
+const char *DevicePart(const char *szPath)
+{
+    const char *pchPart = szPath;
+    for (const char *pch = szPath;; pch++) {
+        if (*pch == '\\' || *pch == '/' || *pch == '\0') {
+            if (IsDeviceName(pchPart, (size_t)(pch - pchPart)))
+                return pchPart;
+            if (*pch == '\0')
+                return NULL;
+            pchPart = pch + 1;
+        }
+    }
+}
+
+/* The folder and every one above it that is missing. */
+static int MakeFolder(const char *szFolder)
+{
+    char sz[MAX_PATH];
+    lstrcpynA(sz, szFolder, sizeof sz);
+    for (char *pch = sz + 3; *pch != '\0'; pch++) {
+        if (*pch != '\\' && *pch != '/')
+            continue;
+        char c = *pch;
+        *pch = '\0';
+        CreateDirectoryA(sz, NULL);
+        *pch = c;
+    }
+    CreateDirectoryA(sz, NULL);
+    DWORD dwAttributes = GetFileAttributesA(sz);
+    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+/* The text written whole and flushed under a name of its own in the folder. */
+static int WriteTemporary(const struct Buffer *pText, char *szTemp, size_t cchTemp, DWORD *pdwError)
+{
+    static unsigned nTemporary;
+    HANDLE hFile = INVALID_HANDLE_VALUE;
+    for (int nTry = 0; nTry < 100 && hFile == INVALID_HANDLE_VALUE; nTry++) {
+        snprintf(szTemp, cchTemp, "%s\\~tolvane-%lu-%u.tmp", szOutputFolder, GetCurrentProcessId(), ++nTemporary);
+        hFile = CreateFileA(szTemp, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
+        *pdwError = GetLastError();
+        if (hFile == INVALID_HANDLE_VALUE && *pdwError != ERROR_FILE_EXISTS && *pdwError != ERROR_ALREADY_EXISTS)
+            return 0;
+    }
+    if (hFile == INVALID_HANDLE_VALUE)
+        return 0;
+    const char *pch = pText->pch;
+    size_t cb = pText->cch;
+    BOOL bWritten = TRUE;
+    while (cb > 0 && bWritten) {
+        DWORD cbWritten = 0;
+        DWORD cbChunk = cb > 0x40000000 ? 0x40000000 : (DWORD)cb;
+        bWritten = WriteFile(hFile, pch, cbChunk, &cbWritten, NULL) && cbWritten > 0;
+        pch += cbWritten;
+        cb -= cbWritten;
+    }
+    bWritten = bWritten && FlushFileBuffers(hFile);
+    *pdwError = GetLastError();
+    CloseHandle(hFile);
+    if (!bWritten)
+        DeleteFileA(szTemp);
+    return bWritten;
+}
+
+int SaveAs(const struct Document *pDoc, const char *szSuffix, int nFirst, int bBareFirst, int *pn,
+           const char *szContext, const char *szWhat)
+{
+    const char *pchDevice = DevicePart(szOutputFolder);
+    if (pchDevice != NULL)
+        return Refuse("%s: the output folder %s names a device: %s not saved", szContext, szOutputFolder,
+                      pDoc->szTitle);
+    struct Buffer rtf;
+    memset(&rtf, 0, sizeof rtf);
+    RtfWrite(pDoc, &rtf);
+    if (rtf.bFailed) {
+        BufferFree(&rtf);
+        return Refuse("%s: out of memory writing %s: not saved", szContext, pDoc->szTitle);
+    }
+    if (!MakeFolder(szOutputFolder)) {
+        BufferFree(&rtf);
+        return Refuse("%s: cannot make the output folder %s (error %lu): %s not saved", szContext, szOutputFolder,
+                      GetLastError(), pDoc->szTitle);
+    }
+
+    char szTemp[MAX_PATH * 2];
+    DWORD dwError = 0;
+    int bWritten = WriteTemporary(&rtf, szTemp, sizeof szTemp, &dwError);
+    BufferFree(&rtf);
+    if (!bWritten)
+        return Refuse("%s: cannot write %s (error %lu): %s not saved", szContext, szTemp, dwError, pDoc->szTitle);
+
+    char szKey[MAX_PATH + 16];
+    snprintf(szKey, sizeof szKey, "%s%s", pDoc->szTitle, szSuffix);
+    CharLowerA(szKey);
+    struct NameCount *pSlot = NameSlot(szKey);
+    int n = nFirst;
+    if (pSlot != NULL && pSlot->n > n)
+        n = pSlot->n;
+    char szPath[MAX_PATH * 2];
+    for (;; n++) {
+        if (bBareFirst && n == 1)
+            snprintf(szPath, sizeof szPath, "%s\\%s.rtf", szOutputFolder, pDoc->szTitle);
+        else
+            snprintf(szPath, sizeof szPath, "%s\\%s%s%d.rtf", szOutputFolder, pDoc->szTitle, szSuffix, n);
+        if (MoveFileExA(szTemp, szPath, MOVEFILE_WRITE_THROUGH))
+            break;
+        dwError = GetLastError();
+        if ((dwError != ERROR_FILE_EXISTS && dwError != ERROR_ALREADY_EXISTS) || n == 0x7fffffff) {
+            DeleteFileA(szTemp);
+            return Refuse("%s: cannot write %s (error %lu): %s not saved", szContext, szPath, dwError,
+                          pDoc->szTitle);
+        }
+    }
+    if (pSlot != NULL)
+        pSlot->n = n + 1;
+    if (pn != NULL)
+        *pn = n;
+    JournalNote("%s: %s %s to %s", szContext, szWhat, pDoc->szTitle, szPath);
+    return 1;
+}

@@ -1,0 +1,222 @@
+/*
+ * rtf_words.cpp - the one table of RTF control words (rtf_words.h).
+ */
+#include <stdlib.h>
+#include <string.h>
+
+#include "document.h"
+#include "rtf_words.h"
+
+static const struct RtfWord aWords[] = {
+    /* Character format; the writer uses the words marked 1 (a flag with its
+       value as parameter, when that is not 0). */
+    { "b", RW_FLAG, RF_BOLD, 0, 1 },
+    { "i", RW_FLAG, RF_ITALIC, 0, 1 },
+    { "strike", RW_FLAG, RF_STRIKE, 0, 1 },
+    { "striked", RW_FLAG, RF_STRIKE, 0, 0 },
+    { "shad", RW_FLAG, RF_SHADOW, 0, 1 },
+    { "outl", RW_FLAG, RF_OUTLINE, 0, 1 },
+    { "scaps", RW_FLAG, RF_SMALL_CAPS, 0, 1 },
+    { "caps", RW_FLAG, RF_CAPS, 0, 1 },
+    { "v", RW_FLAG, RF_HIDDEN, 0, 1 },
+    { "kerning", RW_FLAG, RF_KERNING, 1, 1 },   /* written with its parameter, 1 */
+    { "noproof", RW_FLAG, RF_NO_PROOF, 0, 1 },
+    { "ul", RW_VALUE, RF_UNDERLINE, UL_SINGLE, 1 },
+    { "uldb", RW_VALUE, RF_UNDERLINE, UL_DOUBLE, 1 },
+    { "uld", RW_VALUE, RF_UNDERLINE, UL_DOTTED, 1 },
+    { "uldash", RW_VALUE, RF_UNDERLINE, UL_DASH, 1 },
+    { "uldashd", RW_VALUE, RF_UNDERLINE, UL_DASH_DOT, 1 },
+    { "uldashdd", RW_VALUE, RF_UNDERLINE, UL_DASH_DOT_DOT, 1 },
+    { "ulth", RW_VALUE, RF_UNDERLINE, UL_THICK, 1 },
+    { "ulwave", RW_VALUE, RF_UNDERLINE, UL_WAVE, 1 },
+    { "ulw", RW_VALUE, RF_UNDERLINE, UL_WORDS, 1 },
+    { "ulnone", RW_VALUE, RF_UNDERLINE, UL_NONE, 0 },
+    { "ulc", RW_NUMBER, RF_UNDERLINE_COLOUR, 0, 1 },
+    { "super", RW_VALUE, RF_SCRIPT, 1, 1 },
+    { "up", RW_VALUE, RF_SCRIPT, 1, 0 },
+    { "sub", RW_VALUE, RF_SCRIPT, 2, 1 },
+    { "dn", RW_VALUE, RF_SCRIPT, 2, 0 },
+    { "nosupersub", RW_VALUE, RF_SCRIPT, 0, 0 },
+    { "f", RW_NUMBER, RF_FONT, 0, 1 },
+    { "fs", RW_NUMBER, RF_SIZE, 0, 1 },
+    { "cf", RW_NUMBER, RF_COLOUR, 0, 1 },
+
+    /* Paragraphs. */
+    { "ql", RW_ALIGN, RF_NONE, 0, 1 },
+    { "qc", RW_ALIGN, RF_NONE, 1, 1 },
+    { "qr", RW_ALIGN, RF_NONE, 2, 1 },
+    { "qj", RW_ALIGN, RF_NONE, 3, 1 },
+    { "par", RW_BREAK, RF_NONE, 0, 1 },
+    { "sect", RW_BREAK, RF_NONE, 0, 0 },
+    { "row", RW_BREAK, RF_NONE, 0, 0 },
+    { "brdrs", RW_BORDER, RF_NONE, 1, 1 },
+    { "brdrth", RW_BORDER, RF_NONE, 2, 1 },
+    { "brdrdb", RW_BORDER, RF_NONE, 3, 1 },
+    { "brdrdot", RW_BORDER, RF_NONE, 4, 1 },
+    { "brdrdash", RW_BORDER, RF_NONE, 5, 1 },
+    { "brdrdashd", RW_BORDER, RF_NONE, 6, 1 },
+    { "brdrthtnsg", RW_BORDER, RF_NONE, 7, 1 },
+    { "brdrtnthsg", RW_BORDER, RF_NONE, 8, 1 },
+    { "brdrwavy", RW_BORDER, RF_NONE, 9, 1 },
+    { "brdremboss", RW_BORDER, RF_NONE, 10, 1 },
+    { "brdrengrave", RW_BORDER, RF_NONE, 11, 1 },
+
+    /* Characters: a cell's end is at least a tab, in nested tables too. */
+    { "tab", RW_CHARACTER, RF_NONE, '\t', 1 },
+    { "cell", RW_CHARACTER, RF_NONE, '\t', 0 },
+    { "nestcell", RW_CHARACTER, RF_NONE, '\t', 0 },
+    { "line", RW_CHARACTER, RF_NONE, DOC_LINE_BREAK, 1 },
+    { "page", RW_CHARACTER, RF_NONE, DOC_PAGE_BREAK, 1 },
+    { "emdash", RW_CHARACTER, RF_NONE, 0x2014, 0 },
+    { "endash", RW_CHARACTER, RF_NONE, 0x2013, 0 },
+    { "lquote", RW_CHARACTER, RF_NONE, 0x2018, 0 },
+    { "rquote", RW_CHARACTER, RF_NONE, 0x2019, 0 },
+    { "ldblquote", RW_CHARACTER, RF_NONE, 0x201c, 0 },
+    { "rdblquote", RW_CHARACTER, RF_NONE, 0x201d, 0 },
+    { "bullet", RW_CHARACTER, RF_NONE, 0x2022, 0 },
+    { "emspace", RW_CHARACTER, RF_NONE, 0x2003, 0 },
+    { "enspace", RW_CHARACTER, RF_NONE, 0x2002, 0 },
+    { "qmspace", RW_CHARACTER, RF_NONE, 0x2005, 0 },
+    { "zwj", RW_CHARACTER, RF_NONE, 0x200d, 0 },
+    { "zwnj", RW_CHARACTER, RF_NONE, 0x200c, 0 },
+    { "ltrmark", RW_CHARACTER, RF_NONE, 0x200e, 0 },
+    { "rtlmark", RW_CHARACTER, RF_NONE, 0x200f, 0 },
+
+    /* Groups. */
+    { "fonttbl", RW_DESTINATION, RF_NONE, RD_FONTTBL, 1 },
+    { "colortbl", RW_DESTINATION, RF_NONE, RD_COLORTBL, 1 },
+    { "field", RW_DESTINATION, RF_NONE, RD_FIELD, 1 },
+    { "fldinst", RW_DESTINATION, RF_NONE, RD_FLDINST, 1 },
+    { "fldrslt", RW_DESTINATION, RF_NONE, RD_FLDRSLT, 1 },
+    { "pict", RW_DESTINATION, RF_NONE, RD_PICT, 0 },
+    { "shppict", RW_DESTINATION, RF_NONE, RD_SHPPICT, 0 },     /* a picture's group, read as its parent */
+    { "pngblip", RW_OTHER, RF_NONE, RO_PNG, 0 },
+    { "jpegblip", RW_OTHER, RF_NONE, RO_JPEG, 0 },
+    { "picwgoal", RW_OTHER, RF_NONE, RO_PICTURE_WIDTH, 0 },
+    { "pichgoal", RW_OTHER, RF_NONE, RO_PICTURE_HEIGHT, 0 },
+    { "shp", RW_DROPPED, RF_NONE, 0, 0 },
+    { "object", RW_DROPPED, RF_NONE, 0, 0 },
+    { "do", RW_DROPPED, RF_NONE, 0, 0 },
+    { "shpgrp", RW_DROPPED, RF_NONE, 0, 0 },
+    { "nonshppict", RW_SKIPPED, RF_NONE, 0, 0 },    /* the fallback of a picture counted already */
+    { "nonesttables", RW_SKIPPED, RF_NONE, 0, 0 },  /* the text of nested tables for readers without */
+    { "stylesheet", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "info", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "header", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "headerl", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "headerr", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "headerf", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "footer", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "footerl", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "footerr", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "footerf", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "footnote", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "annotation", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "pn", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "pntext", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "pntxta", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "pntxtb", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "listtable", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "listoverridetable", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "revtbl", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "rsidtbl", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "filetbl", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "xmlnstbl", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "themedata", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "colorschememapping", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "latentstyles", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "datastore", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "pgdsctbl", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "generator", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "ftnsep", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "ftnsepc", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "aftnsep", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "aftnsepc", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "userprops", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "listtext", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "shprslt", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "falt", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "panose", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "fname", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "bkmkstart", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "bkmkend", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "xe", RW_SKIPPED, RF_NONE, 0, 0 },
+    { "tc", RW_SKIPPED, RF_NONE, 0, 0 },
+
+    /* Read for themselves. */
+    { "plain", RW_OTHER, RF_NONE, RO_PLAIN, 1 },
+    { "pard", RW_OTHER, RF_NONE, RO_PARD, 1 },
+    { "u", RW_OTHER, RF_NONE, RO_UNICODE, 1 },
+    { "uc", RW_OTHER, RF_NONE, RO_UNICODE_SKIP, 1 },
+    { "ansicpg", RW_OTHER, RF_NONE, RO_ANSICPG, 1 },
+    { "ansi", RW_OTHER, RF_NONE, RO_ANSI, 1 },
+    { "mac", RW_OTHER, RF_NONE, RO_MAC, 0 },
+    { "pc", RW_OTHER, RF_NONE, RO_PC, 0 },
+    { "pca", RW_OTHER, RF_NONE, RO_PCA, 0 },
+    { "deff", RW_OTHER, RF_NONE, RO_DEFF, 1 },
+    { "bin", RW_OTHER, RF_NONE, RO_BIN, 0 },
+    { "fcharset", RW_OTHER, RF_NONE, RO_FCHARSET, 1 },
+    { "red", RW_OTHER, RF_NONE, RO_RED, 1 },
+    { "green", RW_OTHER, RF_NONE, RO_GREEN, 1 },
+    { "blue", RW_OTHER, RF_NONE, RO_BLUE, 1 },
+};
+
+#define C_WORDS (sizeof aWords / sizeof aWords[0])
+
+static int CompareWords(const void *pv1, const void *pv2)
+{
+    return strcmp(aWords[*(const unsigned short *)pv1].szWord, aWords[*(const unsigned short *)pv2].szWord);
+}
+
+const struct RtfWord *RtfFindWord(const char *szWord)
+{
+    /* The table in the order of its words, made once. */
+    static unsigned short aiSorted[C_WORDS];
+    static int bSorted;
+    if (!bSorted) {
+        for (size_t i = 0; i < C_WORDS; i++)
+            aiSorted[i] = (unsigned short)i;
+        qsort(aiSorted, C_WORDS, sizeof aiSorted[0], CompareWords);
+        bSorted = 1;
+    }
+    size_t iLow = 0, iHigh = C_WORDS;
+    while (iLow < iHigh) {
+        size_t iMiddle = (iLow + iHigh) / 2;
+        int n = strcmp(szWord, aWords[aiSorted[iMiddle]].szWord);
+        if (n == 0)
+            return &aWords[aiSorted[iMiddle]];
+        if (n < 0)
+            iHigh = iMiddle;
+        else
+            iLow = iMiddle + 1;
+    }
+    return NULL;
+}
+
+const struct RtfWord *RtfWordFor(enum RtfWordKind kind, int nField, int nValue)
+{
+    for (size_t i = 0; i < C_WORDS; i++)
+        if (aWords[i].bWritten && aWords[i].kind == kind && aWords[i].nField == nField
+            && (kind == RW_NUMBER || kind == RW_FLAG || aWords[i].nValue == nValue))
+            return &aWords[i];
+    return NULL;
+}
+
+int *RtfFormatField(struct CharFormat *pcf, int nField)
+{
+    switch (nField) {
+    case RF_BOLD: return &pcf->bBold;
+    case RF_ITALIC: return &pcf->bItalic;
+    case RF_STRIKE: return &pcf->bStrike;
+    case RF_SHADOW: return &pcf->bShadow;
+    case RF_OUTLINE: return &pcf->bOutline;
+    case RF_SMALL_CAPS: return &pcf->bSmallCaps;
+    case RF_CAPS: return &pcf->bCaps;
+    case RF_HIDDEN: return &pcf->bHidden;
+    case RF_KERNING: return &pcf->bKerning;
+    case RF_NO_PROOF: return &pcf->bNoProof;
+    case RF_UNDERLINE: return &pcf->nUnderline;
+    case RF_SCRIPT: return &pcf->nScript;
+    default: return NULL;
+    }
+}

@@ -1,0 +1,53 @@
+/*
+ * rtf_words.h - the RTF control words the stand-in knows, in one table that
+ * the reader looks words up in and the writer walks the other way: what
+ * each word is, which field of the format it sets and to what.
+ */
+#ifndef STANDIN_RTF_WORDS_H
+#define STANDIN_RTF_WORDS_H
+
+enum RtfWordKind {
+    RW_FLAG,            /* a character flag: on, or off with a parameter of 0 */
+    RW_VALUE,           /* sets the field to nValue (underline kinds, scripts) */
+    RW_NUMBER,          /* sets the field to its parameter (font, size, colours) */
+    RW_ALIGN,           /* the paragraph's alignment becomes nValue */
+    RW_CHARACTER,       /* stands for the character nValue */
+    RW_BREAK,           /* ends the paragraph */
+    RW_DESTINATION,     /* a group the reader reads: nValue says which */
+    RW_SKIPPED,         /* a group whose text is not the document's */
+    RW_DROPPED,         /* a group the model has no place for: counted */
+    RW_BORDER,          /* a paragraph border of style nValue */
+    RW_OTHER,           /* read for itself: nValue says which */
+};
+
+enum RtfField {
+    RF_NONE, RF_BOLD, RF_ITALIC, RF_STRIKE, RF_SHADOW, RF_OUTLINE, RF_SMALL_CAPS, RF_CAPS, RF_HIDDEN, RF_KERNING,
+    RF_NO_PROOF, RF_UNDERLINE, RF_SCRIPT, RF_FONT, RF_SIZE, RF_COLOUR, RF_UNDERLINE_COLOUR,
+};
+
+enum RtfDestination { RD_FONTTBL, RD_COLORTBL, RD_FIELD, RD_FLDINST, RD_FLDRSLT, RD_PICT, RD_SHPPICT };
+
+enum RtfOther {
+    RO_PLAIN, RO_PARD, RO_UNICODE, RO_UNICODE_SKIP, RO_ANSICPG, RO_ANSI, RO_MAC, RO_PC, RO_PCA, RO_DEFF, RO_BIN,
+    RO_FCHARSET, RO_RED, RO_GREEN, RO_BLUE, RO_PNG, RO_JPEG, RO_PICTURE_WIDTH, RO_PICTURE_HEIGHT,
+};
+
+struct RtfWord {
+    const char *szWord;
+    enum RtfWordKind kind;
+    int nField;         /* enum RtfField for FLAG, VALUE and NUMBER */
+    int nValue;
+    int bWritten;       /* the word the writer uses for this field and value */
+};
+
+/* The entry of a word, matched exactly, or NULL. */
+const struct RtfWord *RtfFindWord(const char *szWord);
+/* The entry the writer uses for a kind, field and value, or NULL. */
+const struct RtfWord *RtfWordFor(enum RtfWordKind kind, int nField, int nValue);
+
+/* The character format's flag and value fields (bold to script); NULL for
+   the others. */
+struct CharFormat;
+int *RtfFormatField(struct CharFormat *pcf, int nField);
+
+#endif

@@ -1,0 +1,61 @@
+/*
+ * text_buffer.cpp - texts that grow by doubling, so that a long run of
+ * appends costs each the same.  Running out of memory keeps what is there.
+ */
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "document.h"
+
+int GrowText(char **ppch, size_t *pcchAlloc, size_t cchNeeded)
+{
+    if (cchNeeded <= *pcchAlloc)
+        return 1;
+    size_t cchAlloc = *pcchAlloc < 16 ? 16 : *pcchAlloc;
+    while (cchAlloc < cchNeeded) {
+        if (cchAlloc > (size_t)-1 / 2)
+            return 0;
+        cchAlloc *= 2;
+    }
+    char *pch = (char *)realloc(*ppch, cchAlloc);
+    if (pch == NULL)
+        return 0;
+    *ppch = pch;
+    *pcchAlloc = cchAlloc;
+    return 1;
+}
+
+void BufferAppend(struct Buffer *pBuf, const char *pch, size_t cch)
+{
+    if (pBuf->bFailed)
+        return;
+    if (cch > (size_t)-1 / 2 - pBuf->cch || !GrowText(&pBuf->pch, &pBuf->cchAlloc, pBuf->cch + cch + 1)) {
+        pBuf->bFailed = 1;
+        return;
+    }
+    memcpy(pBuf->pch + pBuf->cch, pch, cch);
+    pBuf->cch += cch;
+    pBuf->pch[pBuf->cch] = '\0';
+}
+
+void BufferPrintf(struct Buffer *pBuf, const char *szFormat, ...)
+{
+    char sz[512];
+    va_list args;
+    va_start(args, szFormat);
+    int cch = vsnprintf(sz, sizeof sz, szFormat, args);
+    va_end(args);
+    if (cch < 0 || cch >= (int)sizeof sz)
+        cch = (int)sizeof sz - 1;     /* only short control words go through here */
+    BufferAppend(pBuf, sz, (size_t)cch);
+}
+
+void BufferFree(struct Buffer *pBuf)
+{
+    free(pBuf->pch);
+    pBuf->pch = NULL;
+    pBuf->cch = pBuf->cchAlloc = 0;
+    pBuf->bFailed = 0;
+}

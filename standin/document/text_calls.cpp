@@ -1,0 +1,248 @@
+/*
+ * text_calls.cpp - the calls that put text into a document: plain and
+ * bordered text, AutoText, dates, symbols and hyperlinks.
+ */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "standin_internal.h"
+#include "calls.h"
+
+int WriteText(struct Document *pDoc, const union StandinWord *aArg, const char *szName)
+{
+    if (aArg[0].sz == NULL)
+        return Refuse("%s: no text (NULL): nothing written", szName);
+    if (!WriteFromCaller(pDoc, aArg[0].sz, strlen(aArg[0].sz)))
+        return Refuse("%s: out of memory", szName);
+    return 1;
+}
+
+/* text, border style, left, width, shading colour, border colour, shadow,
+   alignment, padding across, padding down: a box of paragraphs of its own. */
+int WriteBorderedText(struct Document *pDoc, const union StandinWord *aArg, const char *szName)
+{
+    const char *szText = aArg[0].sz;
+    int nStyle = aArg[1].n, xLeft = aArg[2].n, cxWidth = aArg[3].n, nAlign = aArg[7].n;
+    if (szText == NULL)
+        return Refuse("%s: no text (NULL): nothing written", szName);
+    if (nStyle < 0 || (nStyle > 0 && RtfBorderWord(nStyle) == NULL))
+        return Refuse("%s: border style %d unknown (0 to 11)", szName, nStyle);
+    if (xLeft < 0 || cxWidth < 1 || (long long)xLeft + cxWidth > DOC_TEXT_WIDTH / DOC_TWIPS_PER_POINT)
+        return Refuse("%s: a box %d points wide at %d does not fit the %d points between the margins", szName,
+                      cxWidth, xLeft, DOC_TEXT_WIDTH / DOC_TWIPS_PER_POINT);
+    if (!ValidColour(aArg[4].n, szName, "shading colour") || !ValidColour(aArg[5].n, szName, "border colour"))
+        return 0;
+    if (nAlign < 0 || nAlign > 3)
+        return Refuse("%s: alignment %d unknown (0 left, 1 centre, 2 right, 3 justified)", szName, nAlign);
+    if (aArg[8].n < 0 || aArg[8].n > 31 || aArg[9].n < 0 || aArg[9].n > 31)
+        return Refuse("%s: padding %d, %d points is not 0 to 31", szName, aArg[8].n, aArg[9].n);
+
+    if (DocCurrentParagraph(pDoc)->cItems > 0)
+        DocEndParagraph(pDoc);
+    struct ParaFormat *ppf = &DocCurrentParagraph(pDoc)->pf;
+    int nAlignAfter = ppf->nAlign;     /* the box's own alignment ends with it */
+    ppf->nAlign = nAlign;
+    ppf->bBox = 1;
+    ppf->nBorderStyle = nStyle;
+    ppf->xLeft = DOC_TWIPS_PER_POINT * xLeft;
+    ppf->cxWidth = DOC_TWIPS_PER_POINT * cxWidth;
+    ppf->crShading = (DocColour)aArg[4].n;
+    ppf->crBorder = aArg[5].n == -1 ? DOC_RGB(0, 0, 0) : (DocColour)aArg[5].n;
+    ppf->bBoxShadow = aArg[6].n != 0;
+    ppf->nPadX = DOC_TWIPS_PER_POINT * aArg[8].n;
+    ppf->nPadY = DOC_TWIPS_PER_POINT * aArg[9].n;
+
+    /* Each line its own boxed paragraph; what follows the box is outside it. */
+    const char *pch = szText;
+    for (;;) {
+        const char *pchBreak = pch + strcspn(pch, "\r\n");
+        WriteFromCaller(pDoc, pch, (size_t)(pchBreak - pch));
+        if (*pchBreak == '\0')
+            break;
+        pch = pchBreak + (pchBreak[0] == '\r' && pchBreak[1] == '\n' ? 2 : 1);
+        DocBreakParagraph(pDoc, *pch != '\0');
+        if (*pch == '\0')
+            break;
+    }
+    if (DocCurrentParagraph(pDoc)->pf.bBox)
+        DocEndParagraph(pDoc);
+    DocCurrentParagraph(pDoc)->pf.nAlign = nAlignAfter;
+    return 1;
+}
+
+/* The built-in glossary; the names are matched whatever their case. */
+static const struct { const char *szName, *szText; } aGlossary[] = {
+    { "Attention:", "Attention:" },
+    { "Best regards,", "Best regards," },
+    { "Confidential", "CONFIDENTIAL" },
+    { "Kind regards,", "Kind regards," },
+    { "Reference:", "Reference:" },
+    { "Subject:", "Subject:" },
+    { "Sincerely yours,", "Sincerely yours," },
+    { "Yours faithfully,", "Yours faithfully," },
+    { "Yours sincerely,", "Yours sincerely," },
+};
+
+int InsertAutoText(struct Document *pDoc, const union StandinWord *aArg, const char *szName)
+{
+    const char *szEntry = aArg[0].sz;
+    if (szEntry == NULL)
+        return Refuse("%s: no entry name (NULL): nothing inserted", szName);
+    const char *szText = NULL;
+    for (size_t i = 0; i < sizeof aGlossary / sizeof aGlossary[0] && szText == NULL; i++)
+        if (lstrcmpiA(aGlossary[i].szName, szEntry) == 0)
+            szText = aGlossary[i].szText;
+    if (szText == NULL) {
+        JournalNote("%s: no AutoText entry \"%s\": its name is inserted", szName, szEntry);
+        szText = szEntry;
+    }
+    if (!WriteFromCaller(pDoc, szText, strlen(szText)))
+        return Refuse("%s: out of memory", szName);
+    return 1;
+}
+
+/* The date and time now in a format picture: runs of date letters (d, M, y,
+   g) and of time letters (h, H, m, s, t) go to the platform's formatting,
+   'quoted' text and everything else is taken as it is. */
+static int FormatNow(const char *szFormat, LCID lcid, char *szOut, size_t cchOut)
+{
+    SYSTEMTIME st;
+    GetLocalTime(&st);
+    if (szFormat[0] == '\0')
+        return GetDateFormatA(lcid, DATE_SHORTDATE, &st, NULL, szOut, (int)cchOut) > 0;
+
+    size_t cch = 0;
+    for (const char *pch = szFormat; *pch != '\0';) {
+        char szPiece[128];
+        const char *szLetters = strchr("dMyg", *pch) != NULL ? "dMyg" : strchr("hHmst", *pch) != NULL ? "hHmst" : NULL;
+        size_t cchPiece;
+        if (szLetters != NULL) {
+            size_t cchPicture = strspn(pch, szLetters);
+            char szPicture[64];
+            lstrcpynA(szPicture, pch, (int)(cchPicture < sizeof szPicture ? cchPicture + 1 : sizeof szPicture));
+            pch += cchPicture;
+            int n = szLetters[0] == 'd' ? GetDateFormatA(lcid, 0, &st, szPicture, szPiece, sizeof szPiece)
+                                        : GetTimeFormatA(lcid, 0, &st, szPicture, szPiece, sizeof szPiece);
+            if (n <= 0)
+                return 0;
+            cchPiece = (size_t)n - 1;
+        } else if (*pch == '\'') {
+            cchPiece = 0;
+            for (pch++; *pch != '\0' && cchPiece < sizeof szPiece; pch++) {
+                if (*pch == '\'' && pch[1] != '\'')
+                    break;
+                if (*pch == '\'')
+                    pch++;      /* '' stands for one quote */
+                szPiece[cchPiece++] = *pch;
+            }
+            if (*pch == '\'')
+                pch++;
+        } else {
+            szPiece[0] = *pch++;
+            cchPiece = 1;
+        }
+        if (cch + cchPiece >= cchOut)
+            return 0;
+        memcpy(szOut + cch, szPiece, cchPiece);
+        cch += cchPiece;
+    }
+    szOut[cch] = '\0';
+    return 1;
+}
+
+/* format picture, 0 a date field (1 fixed text), locale (0 the user's) */
+int InsertDateTime(struct Document *pDoc, const union StandinWord *aArg, const char *szName)
+{
+    const char *szFormat = aArg[0].sz;
+    int nFixed = aArg[1].n;
+    LCID lcid = aArg[2].n == 0 ? LOCALE_USER_DEFAULT : (LCID)aArg[2].n;
+    if (szFormat == NULL)
+        return Refuse("%s: no format (NULL): nothing inserted", szName);
+    if (nFixed != 0 && nFixed != 1)
+        return Refuse("%s: %d unknown (0 a date field, 1 fixed text): nothing inserted", szName, nFixed);
+    if (aArg[2].n != 0 && !IsValidLocale(lcid, LCID_SUPPORTED))
+        return Refuse("%s: locale %d unknown: nothing inserted", szName, aArg[2].n);
+    char szNow[512];
+    if (!FormatNow(szFormat, lcid, szNow, sizeof szNow))
+        return Refuse("%s: the format \"%s\" gives no date: nothing inserted", szName, szFormat);
+    /* The platform's date is in its own code page. */
+    struct Buffer now;
+    memset(&now, 0, sizeof now);
+    BufferAppend(&now, "", 0);
+    BufferAppendFromCodePage(&now, GetACP(), szNow, strlen(szNow));
+    if (now.bFailed) {
+        BufferFree(&now);
+        return Refuse("%s: out of memory", szName);
+    }
+    if (nFixed) {
+        DocWriteText(pDoc, now.pch, now.cch);
+        BufferFree(&now);
+        return 1;
+    }
+    struct DocItem *pItem = DocAddItem(DocCurrentParagraph(pDoc), ITEM_DATE, &pDoc->cf);
+    if (pItem == NULL || (pItem->szInstr = FromCaller(pDoc, szFormat, strlen(szFormat))) == NULL) {
+        BufferFree(&now);
+        if (pItem != NULL)
+            DocCurrentParagraph(pDoc)->cItems--;
+        return Refuse("%s: out of memory", szName);
+    }
+    pItem->szText = now.pch;    /* the item's now */
+    return 1;
+}
+
+/* character, font, 0 a byte of the font's character set (1 a Unicode code
+   point), colour (-1 the text's) */
+int InsertSymbol(struct Document *pDoc, const union StandinWord *aArg, const char *szName)
+{
+    int nChar = aArg[0].n, bUnicode = aArg[2].n;
+    const char *szFont = aArg[1].sz;
+    if (bUnicode != 0 && bUnicode != 1)
+        return Refuse("%s: %d unknown (0 the font's character set, 1 Unicode): nothing inserted", szName, bUnicode);
+    if (nChar < (bUnicode ? 0x20 : 1) || nChar > (bUnicode ? 0xffff : 255) || (nChar >= 0xd800 && nChar <= 0xdfff))
+        return Refuse("%s: character %d is not in the %s: nothing inserted", szName, nChar,
+                      bUnicode ? "Basic Multilingual Plane" : "font's 255");
+    if (nChar == '\n' || nChar == '\r')
+        return Refuse("%s: character %d is a line break, which WPARAGRAPH_Add makes: nothing inserted", szName, nChar);
+    if (!ValidColour(aArg[3].n, szName, "colour"))
+        return 0;
+    struct CharFormat cf = pDoc->cf;
+    if (szFont == NULL)
+        JournalNote("%s: no font (NULL): the text's font is used", szName);
+    if (szFont != NULL && szFont[0] != '\0')
+        cf.iFont = DocFont(pDoc, szFont, FontCharSet(szFont));
+    if (aArg[3].n != -1)
+        cf.crColour = (DocColour)aArg[3].n;
+    struct DocItem *pItem = cf.iFont >= 0 ? DocAddItem(DocCurrentParagraph(pDoc), ITEM_SYMBOL, &cf) : NULL;
+    if (pItem == NULL)
+        return Refuse("%s: out of memory", szName);
+    pItem->nChar = nChar;
+    pItem->bUnicode = bUnicode;
+    return 1;
+}
+
+/* address, screen tip, text shown (the address when there is none) */
+int InsertHyperLink(struct Document *pDoc, const union StandinWord *aArg, const char *szName)
+{
+    const char *szAddress = aArg[0].sz, *szTip = aArg[1].sz, *szShown = aArg[2].sz;
+    if (szAddress == NULL || szAddress[0] == '\0')
+        return Refuse("%s: no address: nothing inserted", szName);
+    if (szTip == NULL)
+        JournalNote("%s: no screen tip (NULL): the link has none", szName);
+    if (szShown == NULL)
+        JournalNote("%s: no text to show (NULL): the address is shown", szName);
+    if (szShown == NULL || szShown[0] == '\0')
+        szShown = szAddress;
+    struct DocItem *pItem = DocAddItem(DocCurrentParagraph(pDoc), ITEM_HYPERLINK, &pDoc->cf);
+    if (pItem == NULL || (pItem->szInstr = FromCaller(pDoc, szAddress, strlen(szAddress))) == NULL
+        || (pItem->szText = FromCaller(pDoc, szShown, strlen(szShown))) == NULL
+        || (szTip != NULL && (pItem->szTip = FromCaller(pDoc, szTip, strlen(szTip))) == NULL)) {
+        if (pItem != NULL) {
+            free(pItem->szInstr);
+            free(pItem->szText);
+            DocCurrentParagraph(pDoc)->cItems--;
+        }
+        return Refuse("%s: out of memory", szName);
+    }
+    return 1;
+}
