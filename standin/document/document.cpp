@@ -50,26 +50,14 @@ static void FreeAllDocuments(void)
 /* Starts afresh: what was open is dropped unsaved. */
 void DocumentConfigure(void)
 {
-    char sz[MAX_PATH];
     FreeAllDocuments();
     nUntitled = 0;
     defaults.bHyphenate = 0;
     defaults.bWidowControl = 1;
     defaults.bCheckSpelling = 1;
 
-    DWORD cch = GetEnvironmentVariableA("TOLVANE_OUTPUT", sz, sizeof sz);
-    if (cch >= sizeof sz) {
-        JournalNote("TOLVANE_OUTPUT: longer than %d characters; documents go to the default folder", MAX_PATH - 1);
-        cch = 0;
-    }
-    if (cch == 0) {
-        cch = GetCurrentDirectoryA(sizeof sz, sz);
-        if (cch == 0 || cch + sizeof "\\tolvane-documents" > sizeof sz)
-            lstrcpyA(sz, ".");
-        lstrcatA(sz, "\\tolvane-documents");
-    }
-    if (GetFullPathNameA(sz, sizeof szOutputFolder, szOutputFolder, NULL) == 0)
-        lstrcpynA(szOutputFolder, sz, sizeof szOutputFolder);
+    /* Checked as the library loaded (output_folder.cpp). */
+    lstrcpynA(szOutputFolder, OutputFolder(), sizeof szOutputFolder);
 }
 
 /* ---- Writing files ---- */

@@ -543,10 +543,12 @@ TEST(DocumentFiles, TheLatestOpenIsTheOneWrittenToAndTheEndSavesTheRest)
 
 TEST(DocumentFiles, AFolderThatCannotBeMadeKeepsTheDocumentOpen)
 {
-    std::string strFile = WriteFixture("in the way", "a file, not a folder");
-    SetEnvironmentVariableA("TOLVANE_OUTPUT", (strFile + "\\out").c_str());
-    StandinConfigure(NULL, NewJournalPath("document").c_str());
-    SetEnvironmentVariableA("TOLVANE_OUTPUT", NULL);
+    /* The folder was fine as the library loaded; a file took its place since. */
+    OutputRun run;
+    Start(&run);
+    FILE *pf = fopen(run.strFolder.c_str(), "wb");
+    ASSERT_TRUE(pf != NULL);
+    fclose(pf);
     WDOCUMENT_Open(0, 0, "");
     WTEXT_WriteText("kept");
     EXPECT_EQ(0, WDOCUMENT_PrintCurrentPage());
