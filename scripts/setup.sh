@@ -10,7 +10,7 @@ WINEPREFIX_RUN=${WINEPREFIX_RUN:-$TOLVANE_HOME/wine-run}     # X11 driver: a per
 WINEPREFIX_TEST=${WINEPREFIX_TEST:-$TOLVANE_HOME/wine-test}  # null graphics driver: fast automated runs
 export WINEPREFIX_RUN WINEPREFIX_TEST WINEDEBUG=-all WINEARCH=win32
 
-packages="g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 xvfb googletest cmake make python3 x11-utils imagemagick"
+packages="g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 xvfb googletest cmake make python3 x11-utils imagemagick clang libclang-rt-14-dev llvm"
 
 missing_packages() {
     local p
