@@ -52,21 +52,41 @@ void JournalWrite(const char *szLine)
     WriteAll(hJournal, szLine, strlen(szLine));
 }
 
+/* One line, whatever the texts it names hold: their control characters
+   (a line feed in a file name, say) are written as the journal quotes them. */
 void JournalNote(const char *szFormat, ...)
 {
-    char szLine[1024];
+    static const char szHex[] = "0123456789abcdef";
+    char szNote[1024];
+    char szLine[4 * sizeof szNote + 4];
     va_list args;
-    int cch;
 
-    szLine[0] = '#';
-    szLine[1] = ' ';
     va_start(args, szFormat);
-    cch = _vsnprintf(szLine + 2, sizeof szLine - 3, szFormat, args);
+    int cch = _vsnprintf(szNote, sizeof szNote, szFormat, args);
     va_end(args);
-    if (cch < 0 || cch > (int)sizeof szLine - 4)
-        cch = (int)sizeof szLine - 4;
-    szLine[2 + cch] = '\n';
-    szLine[3 + cch] = '\0';
+    if (cch < 0 || cch >= (int)sizeof szNote)
+        cch = (int)sizeof szNote - 1;
+    szNote[cch] = '\0';
+
+    char *pch = szLine;
+    *pch++ = '#';
+    *pch++ = ' ';
+    for (const char *pchNote = szNote; *pchNote != '\0'; pchNote++) {
+        unsigned char c = (unsigned char)*pchNote;
+        if (c >= 0x20) {
+            *pch++ = (char)c;
+        } else if (c == '\n' || c == '\r' || c == '\t') {
+            *pch++ = '\\';
+            *pch++ = c == '\n' ? 'n' : c == '\r' ? 'r' : 't';
+        } else {
+            *pch++ = '\\';
+            *pch++ = 'x';
+            *pch++ = szHex[c >> 4];
+            *pch++ = szHex[c & 15];
+        }
+    }
+    *pch++ = '\n';
+    *pch = '\0';
 
     JournalWrite(szLine);
     if (bJournalIsFile)

@@ -94,6 +94,21 @@ TEST(StandinJournal, RecordsANullTextWithoutReadingIt)
     EXPECT_EQ("WAGENT_SetUp(NULL, 1, 0, \"a\", NULL, \"\", NULL, NULL, 100, 100) = 1", entries[1].strLine);
 }
 
+/* A note names what it was given as it was given, but stays one line. */
+TEST(StandinJournal, ANoteIsOneLineWhateverItNames)
+{
+    JournalReader journal;
+    Configure(NULL, &journal);
+    EXPECT_EQ(0, WDOCUMENT_Open(0, 0, "C:\\missing\r\nWTEXT_WriteText(\"forged\") = 1\n\x01.doc"));
+    std::vector<JournalEntry> entries = JournalTake(&journal);
+
+    ASSERT_EQ(2u, entries.size());
+    std::string strNamed = "C:\\missing\\r\\nWTEXT_WriteText(\"forged\") = 1\\n\\x01.doc";
+    EXPECT_NE(std::string::npos, entries[0].strLine.find(strNamed)) << entries[0].strLine;
+    EXPECT_EQ("# WDOCUMENT_Open", entries[0].strLine.substr(0, 16));
+    EXPECT_EQ("WDOCUMENT_Open", entries[1].strFunction);
+}
+
 /* What a setting makes the next calls of one function answer. */
 TEST(StandinResults, FollowTheSettingCallByCall)
 {
