@@ -177,9 +177,11 @@ TEST(RandomCalls, EveryCallAnsweredAndEverySavedDocumentReadsBack)
         SetEnvironmentVariableA("TOLVANE_OUTPUT", strFolder.c_str());
         SetEnvironmentVariableA("TOLVANE_JOURNAL", strJournal.c_str());
         std::string strResults;
-        if (hostile.random.Below(2) == 0)
+        if (hostile.random.Below(2) == 0) {
+            const char *szNoise = hostile.Text(&hostile.strText);
             strResults = std::string(StandinFunctionTable[hostile.random.Below(FN_COUNT)].szName) + "=0,1," +
-                         std::to_string(hostile.Number()) + ";x=;" + hostile.Text(&hostile.strText);
+                         std::to_string(hostile.Number()) + ";x=;" + (szNoise != NULL ? szNoise : "");
+        }
         SetEnvironmentVariableA("TOLVANE_RESULTS", strResults.c_str());
         HMODULE hDll = LoadLibraryA(DllPath().c_str());
         SetEnvironmentVariableA("TOLVANE_OUTPUT", NULL);
