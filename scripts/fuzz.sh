@@ -29,7 +29,7 @@ export UBSAN_OPTIONS=print_stacktrace=1
 run_target() {
     local name=$1 fuzzer=$build/fuzz_$1 log=$build/logs/$1.log found=$build/found/$1
     mkdir -p "$found"
-    if ! "$fuzzer" -runs=0 "$corpus/$name" >"$log" 2>&1 ||
+    if ! "$fuzzer" -runs=0 -artifact_prefix="$build/findings/$name-" "$corpus/$name" >"$log" 2>&1 ||
        ! "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
                    -artifact_prefix="$build/findings/$name-" "$found" "$corpus/$name" >>"$log" 2>&1; then
         tail -n 40 "$log"
