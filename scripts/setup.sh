@@ -12,8 +12,10 @@ export WINEPREFIX_RUN WINEPREFIX_TEST WINEDEBUG=-all WINEARCH=win32
 
 # The second line: the Visual Studio build tried here (clang-cl, lld-link and
 # LLVM's rc, lib and dlltool, with Wine's Windows headers and import libraries).
+# The third: the fuzzers (clang with libFuzzer's and the sanitizers' run time).
 packages="g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 xvfb googletest cmake make python3 x11-utils imagemagick
-          clang-tools-14 lld-14 llvm-14 libwine-dev:i386"
+          clang-tools-14 lld-14 llvm-14 libwine-dev:i386
+          clang libclang-rt-14-dev llvm"
 
 missing_packages() {
     local p

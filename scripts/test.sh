@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test under Wine: the fast ones in the
-# null-graphics prefix, one run of a real program on the virtual display.
+# null-graphics prefix, one run of a real program on the virtual display;
+# then fuzzes the parsers natively (scripts/fuzz.sh).
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/scripts/setup.sh"
@@ -23,5 +24,11 @@ if [ $# -eq 0 ]; then
     cmake --build "$msvc_build" -j "$(nproc)"
     TOLVANE_DEMO_BIN="$(winepath -w "$msvc_build/bin")\\" TOLVANE_DEMO_RUNTIME=ucrtbase.dll \
         ctest --output-on-failure -j "$(nproc)" --timeout 120 -R '^e2e_' || status=$?
+fi
+
+# The parsers fuzzed natively, each for a bounded time; not when only some
+# tests were asked for.
+if [ $# -eq 0 ]; then
+    "$here/scripts/fuzz.sh" || status=1
 fi
 exit $status

@@ -1,38 +1,92 @@
 /*
  * functions.cpp - the library's functions, each journaled with its arguments
  * and answered from the script or the default.
+ *
+ * Calls may come from any thread: one lock makes them take turns, each whole.
+ * It is the thread's own while it holds it, so a call made from inside
+ * another on the same thread (a demo's button pressed while a question is
+ * asked, through the balloon's message loop) goes through; and a call that
+ * waits for a person lets go of it meanwhile (CallLockSuspend), so that
+ * other threads go on.
  */
+#include <windows.h>
 #include <stdarg.h>
 
 #include "tolvane.h"
 #include "standin.h"
 #include "standin_internal.h"
 
-#define STANDIN_INFO(name, kinds, result, family) { #name, kinds, result, STANDIN_##family },
-const struct StandinFunctionInfo StandinFunctionTable[FN_COUNT] = { STANDIN_FUNCTIONS(STANDIN_INFO) };
-#undef STANDIN_INFO
+static INIT_ONCE initCallLock = INIT_ONCE_STATIC_INIT;
+static CRITICAL_SECTION csCall;
+static int cCallsHeld;      /* how many times the owner holds it; changed only by the owner */
+
+static BOOL CALLBACK MakeCallLock(PINIT_ONCE pInitOnce, PVOID pvParameter, PVOID *ppvContext)
+{
+    (void)pInitOnce;
+    (void)pvParameter;
+    (void)ppvContext;
+    InitializeCriticalSection(&csCall);
+    return TRUE;
+}
+
+static void CallLockEnter(void)
+{
+    InitOnceExecuteOnce(&initCallLock, MakeCallLock, NULL, NULL);
+    EnterCriticalSection(&csCall);
+    cCallsHeld++;
+}
+
+static void CallLockLeave(void)
+{
+    cCallsHeld--;
+    LeaveCriticalSection(&csCall);
+}
+
+int CallLockSuspend(void)
+{
+    int cHeld = cCallsHeld;
+    cCallsHeld = 0;
+    for (int i = 0; i < cHeld; i++)
+        LeaveCriticalSection(&csCall);
+    return cHeld;
+}
+
+void CallLockResume(int cHeld)
+{
+    for (int i = 0; i < cHeld; i++)
+        EnterCriticalSection(&csCall);
+    cCallsHeld = cHeld;
+}
 
 void StandinConfigure(const char *szResults, const char *szJournalPath)
 {
+    CallLockEnter();
     JournalOpen(szJournalPath);
     ResultsParse(szResults);
+    OutputFolderConfigure();
     DocumentConfigure();
     AgentConfigure();
+    CallLockLeave();
 }
 
+/* The process is ending: the other threads are gone, perhaps one of them
+   inside a call and so holding the lock, which must not be waited for. */
 void StandinShutdown(void)
 {
     DocumentShutdown();
     AgentShutdown();
 }
 
-int StandinCall(enum StandinFunction fn, ...)
+/* The last named parameter is an int: va_start on one of enum type, which
+   may be promoted, is undefined. */
+int StandinCall(int nFunction, ...)
 {
+    enum StandinFunction fn = (enum StandinFunction)nFunction;
     union StandinWord aArg[STANDIN_MAX_ARGS] = {};
     va_list args;
     int nResult;
 
-    va_start(args, fn);
+    va_start(args, nFunction);
     for (int i = 0; StandinFunctionTable[fn].szKinds[i] != '\0'; i++) {
         if (StandinFunctionTable[fn].szKinds[i] == 'T')
             aArg[i].sz = va_arg(args, const char *);
@@ -41,12 +95,14 @@ int StandinCall(enum StandinFunction fn, ...)
     }
     va_end(args);
 
+    CallLockEnter();
     int bScripted = ResultsNext(fn, &nResult);
     if (StandinFunctionTable[fn].family == STANDIN_DOCUMENT)
         DocumentCall(fn, aArg, &nResult, bScripted);
     else
         AgentCall(fn, aArg, &nResult, bScripted);
     JournalCall(fn, aArg, nResult);
+    CallLockLeave();
     return nResult;
 }
 

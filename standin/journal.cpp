@@ -38,8 +38,9 @@ void JournalOpen(const char *szPath)
     HANDLE hFile = CreateFileA(szPath, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                NULL, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
     if (hFile == INVALID_HANDLE_VALUE) {
-        JournalNote("TOLVANE_JOURNAL: cannot open \"%s\" (error %lu); journal goes to standard error",
-                    szPath, GetLastError());
+        char szError[300];
+        JournalNote("TOLVANE_JOURNAL: cannot open \"%s\": %s; journal goes to standard error",
+                    szPath, SystemMessage(GetLastError(), szError, sizeof szError));
         return;
     }
     hJournal = hFile;
@@ -51,27 +52,30 @@ void JournalWrite(const char *szLine)
     WriteAll(hJournal, szLine, strlen(szLine));
 }
 
-/* A note's text is escaped as a call line's texts are (but for backslashes
-   and quotes, which its paths and names keep): a caller's text with a line
-   break in it can never pass for a line of its own. */
+/* One line, whatever the texts it names hold: their control characters
+   (a line feed in a file name, say) and bytes outside printable ASCII are
+   written as the journal quotes them; backslashes and quotes stay as they
+   are, so paths read as people type them. */
 void JournalNote(const char *szFormat, ...)
 {
-    char szText[1024], szLine[4 * sizeof szText + 4];
+    char szNote[1024];
+    char szLine[4 * sizeof szNote + 4];
     va_list args;
 
     va_start(args, szFormat);
-    int cch = _vsnprintf(szText, sizeof szText, szFormat, args);
+    int cch = _vsnprintf(szNote, sizeof szNote, szFormat, args);
     va_end(args);
-    if (cch < 0 || cch >= (int)sizeof szText)
-        szText[sizeof szText - 1] = '\0';
+    if (cch < 0 || cch >= (int)sizeof szNote)
+        cch = (int)sizeof szNote - 1;
+    szNote[cch] = '\0';
 
     char *pch = szLine;
     *pch++ = '#';
     *pch++ = ' ';
-    for (const char *pchText = szText; *pchText != '\0'; pchText++) {
-        char ach[2] = { *pchText, '\0' };
-        if (*pchText == '\\' || *pchText == '"')
-            *pch++ = *pchText;
+    for (const char *pchNote = szNote; *pchNote != '\0'; pchNote++) {
+        char ach[2] = { *pchNote, '\0' };
+        if (*pchNote == '\\' || *pchNote == '"')
+            *pch++ = *pchNote;
         else
             pch += StandinEscapeText(pch, ach);
     }
@@ -83,80 +87,14 @@ void JournalNote(const char *szFormat, ...)
         WriteAll(GetStdHandle(STD_ERROR_HANDLE), szLine, strlen(szLine));
 }
 
-size_t StandinEscapeText(char *szOut, const char *sz)
-{
-    static const char szHex[] = "0123456789abcdef";
-    char *pch = szOut;
-
-    for (; *sz != '\0'; sz++) {
-        unsigned char c = (unsigned char)*sz;
-        if (c == '\\' || c == '"') {
-            *pch++ = '\\';
-            *pch++ = (char)c;
-        } else if (c == '\n') {
-            *pch++ = '\\';
-            *pch++ = 'n';
-        } else if (c == '\r') {
-            *pch++ = '\\';
-            *pch++ = 'r';
-        } else if (c == '\t') {
-            *pch++ = '\\';
-            *pch++ = 't';
-        } else if (c < 0x20 || c > 0x7e) {
-            *pch++ = '\\';
-            *pch++ = 'x';
-            *pch++ = szHex[c >> 4];
-            *pch++ = szHex[c & 15];
-        } else {
-            *pch++ = (char)c;
-        }
-    }
-    *pch = '\0';
-    return (size_t)(pch - szOut);
-}
-
-/* Room for the line of one call: name, every argument at its longest, result. */
-static size_t LineSize(const char *szName, const char *szKinds, const union StandinWord *aArg)
-{
-    size_t cb = strlen(szName) + 32;
-
-    for (int i = 0; szKinds[i] != '\0'; i++) {
-        if (szKinds[i] == 'T')
-            cb += 4 + (aArg[i].sz != NULL ? 4 * strlen(aArg[i].sz) : 4);
-        else
-            cb += 14;
-    }
-    return cb;
-}
-
 void JournalCall(enum StandinFunction fn, const union StandinWord *aArg, int nResult)
 {
-    const char *szName = StandinFunctionTable[fn].szName;
-    const char *szKinds = StandinFunctionTable[fn].szKinds;
-    char *szLine = (char *)malloc(LineSize(szName, szKinds, aArg));
+    char *szLine = (char *)malloc(JournalLineSize(fn, aArg));
     if (szLine == NULL) {
-        JournalNote("out of memory journaling %s", szName);
+        JournalNote("out of memory journaling %s", StandinFunctionTable[fn].szName);
         return;
     }
-
-    char *pch = szLine + sprintf(szLine, "%s(", szName);
-    for (int i = 0; szKinds[i] != '\0'; i++) {
-        if (i > 0) {
-            *pch++ = ',';
-            *pch++ = ' ';
-        }
-        if (szKinds[i] == 'N') {
-            pch += sprintf(pch, "%d", aArg[i].n);
-        } else if (aArg[i].sz == NULL) {
-            pch += sprintf(pch, "NULL");
-        } else {
-            *pch++ = '"';
-            pch += StandinEscapeText(pch, aArg[i].sz);
-            *pch++ = '"';
-        }
-    }
-    sprintf(pch, ") = %d\n", nResult);
-
+    JournalFormatLine(szLine, fn, aArg, nResult);
     JournalWrite(szLine);
     free(szLine);
 }

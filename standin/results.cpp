@@ -4,8 +4,6 @@
  * every call after it.  A bad entry is reported in the journal and ignored.
  */
 #include <ctype.h>
-#include <errno.h>
-#include <stdlib.h>
 #include <string.h>
 
 #include "standin.h"
@@ -43,23 +41,28 @@ static const char *TrimEnd(const char *pch, const char *pchEnd)
     return pchEnd;
 }
 
-/* One value of a list: an optionally signed decimal that fits 32 bits. */
+/* One value of a list: an optionally signed decimal that fits 32 bits, as
+   many leading zeros as it likes. */
 static int ParseValue(const char *pch, const char *pchEnd, int *pnValue)
 {
-    char szValue[16];
-    char *pchStop;
-
     pch = TrimStart(pch, pchEnd);
     pchEnd = TrimEnd(pch, pchEnd);
-    if (pchEnd == pch || (size_t)(pchEnd - pch) >= sizeof szValue)
+    int bNegative = pch < pchEnd && *pch == '-';
+    if (pch < pchEnd && (*pch == '-' || *pch == '+'))
+        pch++;
+    if (pch == pchEnd)
         return 0;
-    memcpy(szValue, pch, (size_t)(pchEnd - pch));
-    szValue[pchEnd - pch] = '\0';
-    if (!isdigit((unsigned char)szValue[szValue[0] == '-' || szValue[0] == '+']))
-        return 0;
-    errno = 0;
-    long nValue = strtol(szValue, &pchStop, 10);
-    if (*pchStop != '\0' || errno == ERANGE)
+    long long nValue = 0;
+    for (; pch < pchEnd; pch++) {
+        if (*pch < '0' || *pch > '9')
+            return 0;
+        nValue = nValue * 10 + (*pch - '0');
+        if (nValue > 2147483648LL)
+            return 0;
+    }
+    if (bNegative)
+        nValue = -nValue;
+    if (nValue > 2147483647LL)
         return 0;
     *pnValue = (int)nValue;
     return 1;

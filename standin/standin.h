@@ -73,9 +73,11 @@ extern const struct StandinFunctionInfo StandinFunctionTable[FN_COUNT];
    NULL for none), journal appended to szJournalPath (NULL: standard error). */
 void StandinConfigure(const char *szResults, const char *szJournalPath);
 
-/* Journal one call (its arguments follow, one word each, as szKinds says),
-   let the document model or the agent act on it, and answer its result. */
-int StandinCall(enum StandinFunction fn, ...);
+/* Journal one call of function nFunction (an enum StandinFunction; its
+   arguments follow, one word each, as szKinds says), let the document model
+   or the agent act on it, and answer its result.  Safe from any thread: the
+   calls take turns. */
+int StandinCall(int nFunction, ...);
 
 /* Ends the stand-in as the process ends: what is still open is saved. */
 void StandinShutdown(void);

@@ -3,6 +3,7 @@
 #define STANDIN_INTERNAL_H
 
 #include <stdarg.h>
+#include <stddef.h>
 
 #include "standin.h"
 
@@ -10,6 +11,27 @@ void JournalOpen(const char *szPath);
 void JournalWrite(const char *szLine);
 void JournalNote(const char *szFormat, ...);
 void JournalCall(enum StandinFunction fn, const union StandinWord *aArg, int nResult);
+/* A call's journal line, "NAME(args) = result\n", written into szLine, which
+   needs JournalLineSize bytes; answers its length. */
+size_t JournalLineSize(enum StandinFunction fn, const union StandinWord *aArg);
+size_t JournalFormatLine(char *szLine, enum StandinFunction fn, const union StandinWord *aArg, int nResult);
+
+/* The system's text for an error, with its number: "Access denied (error
+   5)".  Written into sz (cch bytes), which it answers. */
+char *SystemMessage(unsigned long dwError, char *sz, size_t cch);
+
+/* Inside a call, before waiting for a person: lets other threads' calls go
+   on.  Answers what CallLockResume needs to take the lock back as it was. */
+int CallLockSuspend(void);
+void CallLockResume(int cHeld);
+
+/* TOLVANE_QUIET: whether the agent stays quiet (no window, no waiting). */
+int QuietSetting(void);
+
+/* TOLVANE_OUTPUT, checked as the library loads: the folder the documents
+   go to, the default one when the setting's cannot be used. */
+void OutputFolderConfigure(void);
+const char *OutputFolder(void);
 
 void ResultsParse(const char *szResults);
 /* Whether a result is scripted for the next call of fn, and which. */

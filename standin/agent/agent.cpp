@@ -98,7 +98,8 @@ static int Open(const char *szName)
         start.hReady = CreateEventA(NULL, TRUE, FALSE, NULL);
         HANDLE hThread = start.hReady != NULL ? CreateThread(NULL, 0, CharacterThread, &start, 0, NULL) : NULL;
         if (hThread == NULL) {
-            JournalNote("agent: cannot start the character (error %lu)", GetLastError());
+            char szError[300];
+            JournalNote("agent: cannot start the character: %s", SystemMessage(GetLastError(), szError, sizeof szError));
             if (start.hReady != NULL)
                 CloseHandle(start.hReady);
             FreeLibrary(start.hModule);
@@ -138,26 +139,12 @@ static int Close(void)
     return 1;
 }
 
-/* TOLVANE_QUIET: 1 quiet, 0 or unset live. */
-static BOOL ReadQuietSetting(void)
-{
-    char szValue[16];
-    DWORD cch = GetEnvironmentVariableA("TOLVANE_QUIET", szValue, sizeof szValue);
-    if (cch == 0)
-        return FALSE;
-    if (cch < sizeof szValue && (strcmp(szValue, "1") == 0 || strcmp(szValue, "0") == 0))
-        return szValue[0] == '1';
-    JournalNote("TOLVANE_QUIET: ignoring \"%s\": want 1 (quiet) or 0 (live)",
-                cch < sizeof szValue ? szValue : "...");
-    return FALSE;
-}
-
 void AgentConfigure(void)
 {
     QueueInit();
     /* Configured again (tests do): the character of before goes. */
     Close();
-    bQuiet = ReadQuietSetting();
+    bQuiet = QuietSetting();
 }
 
 void AgentCall(enum StandinFunction fn, const union StandinWord *aArg, int *pnResult, int bScripted)
@@ -170,8 +157,10 @@ void AgentCall(enum StandinFunction fn, const union StandinWord *aArg, int *pnRe
     case FN_WAGENT_SetUp: {
         /* A scripted answer stands: no balloon asks for another. */
         const char *const aszItem[5] = { aArg[3].sz, aArg[4].sz, aArg[5].sz, aArg[6].sz, aArg[7].sz };
+        char szError[300];
         if (!bScripted && !QuestionAsk(aArg[0].sz, aArg[1].n, aszItem, aArg[8].n, aArg[9].n, pnResult))
-            JournalNote("agent: cannot show the question balloon (error %lu)", GetLastError());
+            JournalNote("agent: cannot show the question balloon: %s",
+                        SystemMessage(GetLastError(), szError, sizeof szError));
         return;
     }
     case FN_SPEECH_Open:

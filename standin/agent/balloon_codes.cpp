@@ -1,6 +1,5 @@
 /* balloon_codes.cpp - taking the formatting codes out of a balloon heading. */
 #include <ctype.h>
-#include <stdlib.h>
 #include <string.h>
 
 #include "balloon_codes.h"
@@ -33,12 +32,19 @@ static int ReadCode(const char *pch, const char *pchClose, int *pcchName, long *
     const char *pchNumber = pchName + cchName;
     if (pchNumber == pchClose)
         return 1;
-    if (*pchNumber != ' ' || pchNumber + 1 == pchClose || pchClose - pchNumber > 9)
+    if (*pchNumber != ' ' || pchNumber + 1 == pchClose)
         return 0;
-    for (const char *pchDigit = pchNumber + 1; pchDigit < pchClose; pchDigit++)
+    /* Any number of digits: past the table all numbers act alike, so the
+       value stops growing there and 0 stays told apart from the rest. */
+    long nNumber = 0;
+    for (const char *pchDigit = pchNumber + 1; pchDigit < pchClose; pchDigit++) {
         if (!isdigit((unsigned char)*pchDigit))
             return 0;
-    *pnNumber = strtol(pchNumber + 1, NULL, 10);
+        nNumber = nNumber * 10 + (*pchDigit - '0');
+        if (nNumber > 1000)
+            nNumber = 1000;
+    }
+    *pnNumber = nNumber;
     return 1;
 }
 

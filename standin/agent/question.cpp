@@ -13,6 +13,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "standin_internal.h"
 #include "question.h"
 #include "agent_helpers.h"
 #include "balloon_codes.h"
@@ -345,7 +346,9 @@ BOOL QuestionAsk(const char *szHeading, int nIcon, const char *const aszItem[5],
     HWND hWnd = CreateQuestionWindow(&question, szHeading, aszItem, x, y);
 
     /* The balloon's own loop, as a message box runs one.  A quit message
-       ends it without a choice and is left for the caller's loop. */
+       ends it without a choice and is left for the caller's loop.  Other
+       threads' calls go on while a person chooses. */
+    int cCallsHeld = CallLockSuspend();
     BOOL bQuit = FALSE;
     WPARAM wQuitCode = 0;
     while (hWnd != NULL && !question.bDone) {
@@ -361,6 +364,7 @@ BOOL QuestionAsk(const char *szHeading, int nIcon, const char *const aszItem[5],
             DispatchMessageA(&msg);
         }
     }
+    CallLockResume(cCallsHeld);
     if (hWnd != NULL) {
         *pnChoice = question.nChoice;
         if (IsWindow(hWnd))

@@ -76,21 +76,9 @@ static struct NameCount *NameSlot(const char *szKey)
 
 void FilesConfigure(void)
 {
-    char sz[MAX_PATH];
     ForgetNames();
-    DWORD cch = GetEnvironmentVariableA("TOLVANE_OUTPUT", sz, sizeof sz);
-    if (cch >= sizeof sz) {
-        JournalNote("TOLVANE_OUTPUT: longer than %d characters; documents go to the default folder", MAX_PATH - 1);
-        cch = 0;
-    }
-    if (cch == 0) {
-        cch = GetCurrentDirectoryA(sizeof sz, sz);
-        if (cch == 0 || cch + sizeof "\\tolvane-documents" > sizeof sz)
-            lstrcpyA(sz, ".");
-        lstrcatA(sz, "\\tolvane-documents");
-    }
-    if (GetFullPathNameA(sz, sizeof szOutputFolder, szOutputFolder, NULL) == 0)
-        lstrcpynA(szOutputFolder, sz, sizeof szOutputFolder);
+    /* Checked as the library loaded (output_folder.cpp). */
+    lstrcpynA(szOutputFolder, OutputFolder(), sizeof szOutputFolder);
 }
 
 /* NUL, CON, PRN, AUX, COM1 to COM9 and LPT1 to LPT9 are devices in every
@@ -183,10 +171,6 @@ static int WriteTemporary(const struct Buffer *pText, char *szTemp, size_t cchTe
 int SaveAs(const struct Document *pDoc, const char *szSuffix, int nFirst, int bBareFirst, int *pn,
            const char *szContext, const char *szWhat)
 {
-    const char *pchDevice = DevicePart(szOutputFolder);
-    if (pchDevice != NULL)
-        return Refuse("%s: the output folder %s names a device: %s not saved", szContext, szOutputFolder,
-                      pDoc->szTitle);
     struct Buffer rtf;
     memset(&rtf, 0, sizeof rtf);
     RtfWrite(pDoc, &rtf);

@@ -356,3 +356,76 @@ TEST_F(AgentInProcess, AScriptedAnswerAsksNothing)
         EXPECT_FALSE(answer.bSeen) << "a balloon asked although the answer was scripted";
     }
 }
+
+/* While a person chooses, the library is not held: another thread's call
+   goes through, and so does one made on the asking thread from inside the
+   balloon's loop, as a demo's button pressed meanwhile makes it. */
+struct Meanwhile {
+    HWND hNested;               /* a window of the asking thread */
+    bool bSeen, bOtherThreadCalled, bNestedCalled;
+    int nNestedResult;
+};
+
+static LRESULT CALLBACK NestedCallProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (uMsg == WM_APP) {
+        Meanwhile *pMeanwhile = (Meanwhile *)lParam;
+        pMeanwhile->nNestedResult = WFONT_SetOnOff(1, 1);
+        pMeanwhile->bNestedCalled = true;
+        return 0;
+    }
+    return DefWindowProcA(hWnd, uMsg, wParam, lParam);
+}
+
+static DWORD WINAPI CallFromOtherThread(LPVOID)
+{
+    return (DWORD)WFONT_SetSize(12);
+}
+
+static DWORD WINAPI CallWhileAsked(LPVOID pv)
+{
+    Meanwhile *pMeanwhile = (Meanwhile *)pv;
+    HWND hQuestion = WaitForAgentWindow(GetCurrentProcessId(), QUESTION_CLASS, msShort);
+    pMeanwhile->bSeen = hQuestion != NULL;
+    if (hQuestion == NULL)
+        return 0;
+    HANDLE hOther = CreateThread(NULL, 0, CallFromOtherThread, NULL, 0, NULL);
+    pMeanwhile->bOtherThreadCalled = WaitForSingleObject(hOther, msShort) == WAIT_OBJECT_0;
+    CloseHandle(hOther);
+    PostMessageA(pMeanwhile->hNested, WM_APP, 0, (LPARAM)pMeanwhile);
+    WaitUntil([&] { return pMeanwhile->bNestedCalled; }, msShort);
+    ChooseItem(hQuestion, "2 Green");
+    return 0;
+}
+
+TEST_F(AgentInProcess, OtherCallsGoOnWhileTheQuestionWaits)
+{
+    WNDCLASSA wc;
+    ZeroMemory(&wc, sizeof wc);
+    wc.lpfnWndProc = NestedCallProc;
+    wc.hInstance = GetModuleHandleA(NULL);
+    wc.lpszClassName = "TolvaneTestNestedCall";
+    RegisterClassA(&wc);
+    Meanwhile meanwhile = { NULL, false, false, false, 0 };
+    meanwhile.hNested = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, wc.hInstance, NULL);
+    ASSERT_TRUE(meanwhile.hNested != NULL);
+
+    HANDLE hThread = CreateThread(NULL, 0, CallWhileAsked, &meanwhile, 0, NULL);
+    int nAnswer = WAGENT_SetUp("Which one?", 1, 0, aszColours[0], aszColours[1], aszColours[2], aszColours[3],
+                               aszColours[4], 100, 100);
+    WaitForSingleObject(hThread, INFINITE);
+    CloseHandle(hThread);
+    DestroyWindow(meanwhile.hNested);
+    UnregisterClassA(wc.lpszClassName, wc.hInstance);
+
+    ASSERT_TRUE(meanwhile.bSeen) << "no question balloon";
+    EXPECT_EQ(2, nAnswer);
+    EXPECT_TRUE(meanwhile.bOtherThreadCalled) << "another thread's call waited for the question";
+    EXPECT_TRUE(meanwhile.bNestedCalled) << "the call from inside the balloon's loop did not come back";
+    EXPECT_EQ(1, meanwhile.nNestedResult);
+    std::vector<JournalEntry> entries = JournalTake(&journal);
+    ASSERT_EQ(3u, entries.size());
+    EXPECT_EQ("WFONT_SetSize", entries[0].strFunction);
+    EXPECT_EQ("WFONT_SetOnOff", entries[1].strFunction);
+    EXPECT_EQ("WAGENT_SetUp", entries[2].strFunction);
+}

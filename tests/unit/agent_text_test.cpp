@@ -135,6 +135,8 @@ static const TextCase headingCases[] = {
     { "ColourPastTable", "{cf 8}a", "0\"a\"" },
     { "ColourFarPastTable", "{cf 99}a", "0\"a\"" },
     { "ColourWithoutNumber", "{cf}a", "0\"a\"" },
+    { "NumbersOfAnyLength", "{cf 000000002}a{cf 99999999999}b{ul 0000000000}c{ul 10000000000}d",
+      "2\"abc\" 2u\"d\"" },
     /* Braces that make no code show as themselves */
     { "Unclosed", "a{ul", "0\"a{ul\"" },
     { "LoneOpening", "{", "0\"{\"" },

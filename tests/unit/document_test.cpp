@@ -552,10 +552,12 @@ TEST(DocumentFiles, TheLatestOpenIsTheOneWrittenToAndTheEndSavesTheRest)
 
 TEST(DocumentFiles, AFolderThatCannotBeMadeKeepsTheDocumentOpen)
 {
-    std::string strFile = WriteFixture("in the way", "a file, not a folder");
-    SetEnvironmentVariableA("TOLVANE_OUTPUT", (strFile + "\\out").c_str());
-    StandinConfigure(NULL, NewJournalPath("document").c_str());
-    SetEnvironmentVariableA("TOLVANE_OUTPUT", NULL);
+    /* The folder was fine as the library loaded; a file took its place since. */
+    OutputRun run;
+    Start(&run);
+    FILE *pf = fopen(run.strFolder.c_str(), "wb");
+    ASSERT_TRUE(pf != NULL);
+    fclose(pf);
     WDOCUMENT_Open(0, 0, "");
     WTEXT_WriteText("kept");
     EXPECT_EQ(0, WDOCUMENT_PrintCurrentPage());
@@ -858,18 +860,17 @@ TEST(DocumentOpen, EveryDocumentStillOpenIsSavedAtTheEnd)
 
 TEST(DocumentFiles, ADeviceIsNoOutputFolder)
 {
-    for (const char *szBelow : { "\\NUL", "\\nul.txt\\below", "\\COM1" }) {
-        SCOPED_TRACE(szBelow);
+    const struct { const char *szBelow, *szDevice; } cases[] = {
+        { "\\NUL", "NUL" }, { "\\nul.txt\\below", "nul.txt" }, { "\\COM1", "COM1" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.szBelow);
         OutputRun run;
-        Start(&run, NULL, szBelow);
-        WDOCUMENT_Open(0, 0, "");
-        WTEXT_WriteText("kept");
-        Notes(&run);
-        EXPECT_EQ(0, WDOCUMENT_Close());
+        Start(&run, NULL, c.szBelow);
         std::vector<std::string> notes = Notes(&run);
         ASSERT_EQ(1u, notes.size());
-        EXPECT_NE(std::string::npos, notes[0].find("names a device: Document1 not saved")) << notes[0];
-        EXPECT_EQ(1, WTEXT_WriteText(" still")) << "the document is still open";
+        EXPECT_NE(std::string::npos, notes[0].find(std::string("a part of it, ") + c.szDevice +
+                                                   ", names a device; documents go to")) << notes[0];
     }
 }
 

@@ -1,4 +1,5 @@
-/* standin_test.cpp - the stand-in's journal and scripted results. */
+/* standin_test.cpp - the stand-in's journal, scripted results and settings,
+   and calls from several threads at once. */
 #include <windows.h>
 #include <stdlib.h>
 #include <string.h>
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "journal.h"
+#include "rtf_reader.h"
 #include "standin.h"
 #include "tolvane.h"
 
@@ -92,6 +94,21 @@ TEST(StandinJournal, RecordsANullTextWithoutReadingIt)
     EXPECT_EQ("WAGENT_SetUp(NULL, 1, 0, \"a\", NULL, \"\", NULL, NULL, 100, 100) = 1", entries[1].strLine);
 }
 
+/* A note names what it was given as it was given, but stays one line. */
+TEST(StandinJournal, ANoteIsOneLineWhateverItNames)
+{
+    JournalReader journal;
+    Configure(NULL, &journal);
+    EXPECT_EQ(0, WDOCUMENT_Open(0, 0, "C:\\missing\r\nWTEXT_WriteText(\"forged\") = 1\n\x01.doc"));
+    std::vector<JournalEntry> entries = JournalTake(&journal);
+
+    ASSERT_EQ(2u, entries.size());
+    std::string strNamed = "C:\\missing\\r\\nWTEXT_WriteText(\"forged\") = 1\\n\\x01.doc";
+    EXPECT_NE(std::string::npos, entries[0].strLine.find(strNamed)) << entries[0].strLine;
+    EXPECT_EQ("# WDOCUMENT_Open", entries[0].strLine.substr(0, 16));
+    EXPECT_EQ("WDOCUMENT_Open", entries[1].strFunction);
+}
+
 /* What a setting makes the next calls of one function answer. */
 TEST(StandinResults, FollowTheSettingCallByCall)
 {
@@ -111,6 +128,8 @@ TEST(StandinResults, FollowTheSettingCallByCall)
           { 2147483647, -2147483647 - 1, -2147483647 - 1, -2147483647 - 1, -2147483647 - 1 } },
         { "WDOCUMENT_Open=0", [] { return WDOCUMENT_PrintCurrentPage(); }, { 1, 1, 1, 1, 1 } },
         { "WDOCUMENT_Open=5;WDOCUMENT_Open=6", [] { return WDOCUMENT_Open(0, 0, ""); }, { 6, 6, 6, 6, 6 } },
+        { "WDOCUMENT_Open=0000000000000000001,-007,+0002147483647,-0",
+          [] { return WDOCUMENT_Open(0, 0, ""); }, { 1, -7, 2147483647, 0, 0 } },
     };
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; i++) {
         JournalReader journal;
@@ -132,6 +151,10 @@ TEST(StandinResults, ReportAndIgnoreEachBadEntry)
         { "WDOCUMENT_Open=1,,2", "# TOLVANE_RESULTS: ignoring \"WDOCUMENT_Open=1,,2\": \"\" is not a 32-bit whole number" },
         { "WDOCUMENT_Open=0x10", "# TOLVANE_RESULTS: ignoring \"WDOCUMENT_Open=0x10\": \"0x10\" is not a 32-bit whole number" },
         { "WDOCUMENT_Open=2147483648", "# TOLVANE_RESULTS: ignoring \"WDOCUMENT_Open=2147483648\": \"2147483648\" is not a 32-bit whole number" },
+        { "WDOCUMENT_Open=-2147483649", "# TOLVANE_RESULTS: ignoring \"WDOCUMENT_Open=-2147483649\": \"-2147483649\" is not a 32-bit whole number" },
+        { "WDOCUMENT_Open=0000000000002147483648", "# TOLVANE_RESULTS: ignoring \"WDOCUMENT_Open=0000000000002147483648\": \"0000000000002147483648\" is not a 32-bit whole number" },
+        { "WDOCUMENT_Open=+-1", "# TOLVANE_RESULTS: ignoring \"WDOCUMENT_Open=+-1\": \"+-1\" is not a 32-bit whole number" },
+        { "WDOCUMENT_Open=1 2", "# TOLVANE_RESULTS: ignoring \"WDOCUMENT_Open=1 2\": \"1 2\" is not a 32-bit whole number" },
         { "wdocument_open=0", "# TOLVANE_RESULTS: ignoring \"wdocument_open=0\": no function \"wdocument_open\"" },
     };
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; i++) {
@@ -186,4 +209,182 @@ TEST(StandinDll, ExportsEveryFunctionAndReadsItsSettings)
     ASSERT_EQ(2u, entries.size());
     EXPECT_EQ("# TOLVANE_RESULTS: ignoring \"Nonsense\": want NAME=VALUE[,VALUE...]", entries[0].strLine);
     EXPECT_EQ("WDOCUMENT_Open(0, 1, \"C:\\\\Test.doc\") = 2", entries[1].strLine);
+}
+
+/* ---- Settings ---- */
+
+static std::string CurrentFolder(void)
+{
+    char sz[MAX_PATH];
+    GetCurrentDirectoryA(sizeof sz, sz);
+    return sz;
+}
+
+/* Each value of a setting: the note it gets (empty for none) and what the
+   stand-in does instead.  Quiet shows in AGENT_Speak with no character
+   open: quiet answers 1, live 0. */
+TEST(StandinSettings, EachBadValueIsNamedAndWhatIsUsedInstead)
+{
+    std::string strFile = NewTempPath("settings", ".txt");
+    FILE *pf = fopen(strFile.c_str(), "wb");
+    ASSERT_TRUE(pf != NULL);
+    fclose(pf);
+    std::string strGood = NewTempPath("settings", "") + "\\made\\later";
+    std::string strGoodSlash = NewTempPath("settings", "") + "\\";
+    std::string strLong = "C:\\" + std::string(252, 'x');
+    std::string strDeep = "C:\\" + std::string(200, 'y') + "\\" + std::string(20, 'z');
+    std::string strDefault = CurrentFolder() + "\\tolvane-documents";
+    const struct {
+        const char *szVariable;
+        std::string strValue;
+        std::string strNote;        /* the start of the note; empty: none */
+        std::string strNoteEnd;
+        int nAgentSpeak;            /* 1 quiet, 0 live */
+        std::string strFolder;      /* where the documents go */
+    } cases[] = {
+        { "TOLVANE_QUIET", "1", "", "", 1, strDefault },
+        { "TOLVANE_QUIET", "0", "", "", 0, strDefault },
+        { "TOLVANE_QUIET", "true", "", "", 1, strDefault },
+        { "TOLVANE_QUIET", "YES", "", "", 1, strDefault },
+        { "TOLVANE_QUIET", " On ", "", "", 1, strDefault },
+        { "TOLVANE_QUIET", "False", "", "", 0, strDefault },
+        { "TOLVANE_QUIET", "no", "", "", 0, strDefault },
+        { "TOLVANE_QUIET", "OFF", "", "", 0, strDefault },
+        { "TOLVANE_QUIET", "ture",
+          "# TOLVANE_QUIET: \"ture\" is neither on (1, true, yes, on) nor off (0, false, no, off): taken as quiet", "",
+          1, strDefault },
+        { "TOLVANE_QUIET", "2", "# TOLVANE_QUIET: \"2\" is neither on", ": taken as quiet", 1, strDefault },
+        { "TOLVANE_QUIET", std::string(100, 'q'), "# TOLVANE_QUIET: \"(too long to show)\" is neither on",
+          ": taken as quiet", 1, strDefault },
+        { "TOLVANE_OUTPUT", strGood, "", "", 1, strGood },
+        { "TOLVANE_OUTPUT", strGoodSlash, "", "", 1, strGoodSlash.substr(0, strGoodSlash.size() - 1) },
+        { "TOLVANE_OUTPUT", strFile,
+          "# TOLVANE_OUTPUT: cannot use \"" + strFile + "\": it is a file, not a folder; documents go to " + strDefault,
+          "", 1, strDefault },
+        { "TOLVANE_OUTPUT", strFile + "\\below",
+          "# TOLVANE_OUTPUT: cannot use \"" + strFile + "\\below\": it cannot be made: ",
+          " (error 3); documents go to " + strDefault, 1, strDefault },
+        { "TOLVANE_OUTPUT", strLong,
+          "# TOLVANE_OUTPUT: cannot use \"" + strLong + "\": it is 255 characters long as a full path, which "
+          "leaves no room for a document's name in a path of at most 259; documents go to " + strDefault,
+          "", 1, strDefault },
+        { "TOLVANE_OUTPUT", strDeep, "# TOLVANE_OUTPUT: cannot use \"" + strDeep + "\": it is 224 characters long",
+          "; documents go to " + strDefault, 1, strDefault },
+        { "TOLVANE_OUTPUT", std::string(600, 'w'),
+          "# TOLVANE_OUTPUT: cannot use \"(too long to show)\": it is 600 characters long, and a document's path "
+          "may have at most 259; documents go to " + strDefault, "", 1, strDefault },
+    };
+    for (const auto &c : cases) {
+        std::string strContext = std::string(c.szVariable) + "=\"" + c.strValue + "\"";
+        std::string strJournal = NewJournalPath("settings");
+        SetEnvironmentVariableA("TOLVANE_QUIET", "1");
+        SetEnvironmentVariableA(c.szVariable, c.strValue.c_str());
+        StandinConfigure(NULL, strJournal.c_str());
+        SetEnvironmentVariableA("TOLVANE_OUTPUT", NULL);
+        SetEnvironmentVariableA("TOLVANE_QUIET", "1");
+
+        JournalReader journal;
+        JournalReaderStart(&journal, strJournal);
+        std::vector<JournalEntry> notes = JournalTake(&journal);
+        if (c.strNote.empty()) {
+            EXPECT_TRUE(notes.empty()) << strContext << ": " << (notes.empty() ? "" : notes[0].strLine);
+        } else {
+            ASSERT_EQ(1u, notes.size()) << strContext;
+            const std::string &strLine = notes[0].strLine;
+            EXPECT_EQ(c.strNote, strLine.substr(0, c.strNote.size())) << strContext << ": " << strLine;
+            EXPECT_TRUE(strLine.size() >= c.strNoteEnd.size() &&
+                        strLine.compare(strLine.size() - c.strNoteEnd.size(), std::string::npos, c.strNoteEnd) == 0)
+                << strContext << ": " << strLine << " should end in " << c.strNoteEnd;
+        }
+        EXPECT_EQ(c.nAgentSpeak, AGENT_Speak("Hello", 0)) << strContext;
+        if (c.strFolder != strDefault) {
+            EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(c.strFolder.c_str()))
+                << strContext << ": the folder is made when the first document is saved, not before";
+            EXPECT_EQ(1, WDOCUMENT_Open(0, 0, ""));
+            EXPECT_EQ(1, WDOCUMENT_Close());
+            EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((c.strFolder + "\\Document1.rtf").c_str()))
+                << strContext;
+        }
+    }
+    StandinConfigure(NULL, NULL);
+}
+
+/* ---- Calls from several threads ---- */
+
+static const int cThreadRounds = 300;
+
+static DWORD WINAPI CallManyTimes(LPVOID pv)
+{
+    int nThread = (int)(INT_PTR)pv;
+    char szText[64];
+    for (int i = 0; i < cThreadRounds; i++) {
+        snprintf(szText, sizeof szText, "thread %d, round %d", nThread, i);
+        WDOCUMENT_Open(0, 0, "");
+        WFONT_SetSize(10 + nThread);
+        WTEXT_WriteText(szText);
+        WPARAGRAPH_Add();
+        WINSERT_HyperLink("http://example.org/", szText, szText);
+        SPEECH_Open("merlin");
+        AGENT_Speak(szText, 0);
+        WAGENT_SetUp(szText, 1, 0, "a", "b", NULL, NULL, NULL, 0, 0);
+        SPEECH_Close();
+        WDOCUMENT_Close();
+    }
+    return 0;
+}
+
+/* Four threads at once, in quiet mode: every call whole in the journal, in
+   each thread's order, and every document saved whole. */
+TEST(StandinThreads, FourAtOnceTakeTurnsAndLoseNothing)
+{
+    static const int cThreads = 4, cCallsPerRound = 10;
+    for (int nRun = 0; nRun < 3; nRun++) {
+        SCOPED_TRACE(testing::Message() << "run " << nRun);
+        std::string strFolder = NewTempPath("threads", "");
+        std::string strJournal = NewJournalPath("threads");
+        SetEnvironmentVariableA("TOLVANE_OUTPUT", strFolder.c_str());
+        StandinConfigure(NULL, strJournal.c_str());
+        SetEnvironmentVariableA("TOLVANE_OUTPUT", NULL);
+
+        HANDLE ahThread[cThreads];
+        for (int i = 0; i < cThreads; i++)
+            ahThread[i] = CreateThread(NULL, 0, CallManyTimes, (LPVOID)(INT_PTR)i, 0, NULL);
+        ASSERT_EQ(WAIT_OBJECT_0, WaitForMultipleObjects(cThreads, ahThread, TRUE, 60000));
+        for (int i = 0; i < cThreads; i++)
+            CloseHandle(ahThread[i]);
+        StandinShutdown();
+
+        JournalReader journal;
+        JournalReaderStart(&journal, strJournal);
+        int aNextRound[cThreads] = {};
+        size_t cCalls = 0, cSaved = 0;
+        for (const JournalEntry &entry : JournalTake(&journal)) {
+            if (entry.bNote) {
+                cSaved += entry.strLine.find(": saved ") != std::string::npos;
+                continue;
+            }
+            ASSERT_TRUE(entry.bReadable) << "a call's line broken: " << entry.strLine;
+            cCalls++;
+            if (entry.strFunction != "WTEXT_WriteText")
+                continue;
+            int nThread = -1, nRound = -1;
+            ASSERT_EQ(2, sscanf(entry.texts[0].c_str(), "thread %d, round %d", &nThread, &nRound)) << entry.strLine;
+            EXPECT_EQ(aNextRound[nThread]++, nRound) << "thread " << nThread << "'s calls out of order";
+        }
+        EXPECT_EQ((size_t)(cThreads * cThreadRounds * cCallsPerRound), cCalls) << "calls missing from the journal";
+
+        size_t cFiles = 0;
+        WIN32_FIND_DATAA found;
+        HANDLE hFind = FindFirstFileA((strFolder + "\\*.rtf").c_str(), &found);
+        for (BOOL b = hFind != INVALID_HANDLE_VALUE; b; b = FindNextFileA(hFind, &found)) {
+            cFiles++;
+            RtfDocument doc = ReadRtf(ReadFileBytes(strFolder + "\\" + found.cFileName));
+            EXPECT_TRUE(doc.bParsed) << found.cFileName << ": " << doc.strProblem;
+        }
+        if (hFind != INVALID_HANDLE_VALUE)
+            FindClose(hFind);
+        EXPECT_EQ((size_t)(cThreads * cThreadRounds), cSaved) << "every open is closed and saved";
+        EXPECT_EQ(cSaved, cFiles);
+    }
+    StandinConfigure(NULL, NULL);
 }

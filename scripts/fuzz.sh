@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Fuzzes the stand-in's parsers natively (clang, libFuzzer, AddressSanitizer,
+# UndefinedBehaviorSanitizer); the targets are listed in tests/fuzz/CMakeLists.txt.
+#
+#   scripts/fuzz.sh                   every target over its seed corpus, then
+#                                     TOLVANE_FUZZ_SECONDS (30) seconds of fuzzing each
+#   scripts/fuzz.sh NAME [OPTION...]  one target until stopped (Ctrl-C), with
+#                                     libFuzzer's options, e.g. -max_total_time=3600
+#   scripts/fuzz.sh NAME FILE...      those inputs only, e.g. a finding again
+#
+# A finding fails the run and is kept, its path printed, in build-fuzz/findings/.
+# The inputs found on the way are kept in build-fuzz/found/ for the next run;
+# one worth keeping for good goes into tests/fuzz/corpus/NAME/.
+set -e
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${FUZZ_BUILD_DIR:-$here/build-fuzz}
+seconds=${TOLVANE_FUZZ_SECONDS:-30}
+corpus=$here/tests/fuzz/corpus
+
+CC=clang CXX=clang++ cmake -S "$here/tests/fuzz" -B "$build" >/dev/null
+if ! cmake --build "$build" -j "$(nproc)" >"$build/build.log" 2>&1; then
+    cat "$build/build.log" >&2
+    exit 1
+fi
+mkdir -p "$build/findings" "$build/logs"
+export UBSAN_OPTIONS=print_stacktrace=1
+
+# One target: its seeds, then a bounded time of fuzzing; a line for the log.
+run_target() {
+    local name=$1 fuzzer=$build/fuzz_$1 log=$build/logs/$1.log found=$build/found/$1
+    mkdir -p "$found"
+    if ! "$fuzzer" -runs=0 -artifact_prefix="$build/findings/$name-" "$corpus/$name" >"$log" 2>&1 ||
+       ! "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+                   -artifact_prefix="$build/findings/$name-" "$found" "$corpus/$name" >>"$log" 2>&1; then
+        tail -n 40 "$log"
+        local finding
+        finding=$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -n 1)
+        echo "fuzz: $name: FINDING; reproducer: ${finding:-(none written: see $log)}"
+        [ -z "$finding" ] || echo "fuzz: run it again with: scripts/fuzz.sh $name $finding"
+        return 1
+    fi
+    local runs took
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+    took=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -n 1)
+    echo "fuzz: $name: $runs executions in ${took:-?} s over $(ls "$corpus/$name" | wc -l) seeds and $(ls "$found" | wc -l) inputs found; no finding"
+}
+
+if [ $# -gt 0 ]; then
+    name=$1
+    shift
+    [ -x "$build/fuzz_$name" ] || { echo "fuzz: no target $name; there are: $(tr '\n' ' ' <"$build/targets.txt")" >&2; exit 2; }
+    if [ $# -gt 0 ] && [ -f "$1" ]; then
+        exec "$build/fuzz_$name" "$@"
+    fi
+    mkdir -p "$build/found/$name"
+    exec "$build/fuzz_$name" -artifact_prefix="$build/findings/$name-" "$@" "$build/found/$name" "$corpus/$name"
+fi
+
+status=0
+while read -r name; do
+    run_target "$name" || status=1
+done <"$build/targets.txt"
+exit $status
