@@ -108,7 +108,8 @@ at_exit "rm -rf '$log_dir'"
 journal=$log_dir/journal
 export TOLVANE_JOURNAL="Z:${journal//\//\\}"
 : >"$journal"
-# Out of the terminal's reach (setsid): Ctrl-C would end it outright, documents unsaved.
+# In a session of its own (setsid), out of a Ctrl-C's reach: the cleanup ends
+# it through its Quit button, so that its documents are saved.
 (cd "$build/bin" && exec setsid wine "$demo.exe") </dev/null >"$log_dir/wine" 2>&1 9>&- &
 demo_pid=$!
 mkfifo "$log_dir/show"

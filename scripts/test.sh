@@ -17,7 +17,7 @@ build_targets -DBUILD_TESTING=ON
 start_virtual_display
 private_prefix "$WINEPREFIX_TEST" WINEPREFIX_TEST
 private_prefix "$WINEPREFIX_RUN" WINEPREFIX_RUN
-export WINEPREFIX=$WINEPREFIX_TEST WINEPREFIX_RUN WINEPREFIX_TEST
+export WINEPREFIX=$WINEPREFIX_TEST WINEPREFIX_RUN WINEPREFIX_TEST BUILD_DIR=$build
 cd "$build"
 status=0
 ctest --output-on-failure --no-tests=error -j "$(nproc)" --timeout 120 "$@" || status=$?

@@ -11,11 +11,13 @@
 #
 #   scripts/tour.sh [REPORT]       REPORT: the folder to write, report/ by default
 #
-# Without a display it runs on the virtual one that the set-up starts.  It
-# installs what it needs beyond the set-up (LibreOffice's word processor,
-# poppler's pdftoppm, look-alike fonts for the demos' own) the first time.
+# It runs on a virtual display of its own and in a Wine prefix of its own, so
+# nothing of a person's desktop shows.  It installs what it needs beyond the
+# set-up (LibreOffice's word processor, poppler's pdftoppm, look-alike fonts
+# for the demos' own) the first time.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
+. "$here/scripts/session.sh"
 report=$(mkdir -p "${1:-$here/report}" && cd "${1:-$here/report}" && pwd)
 demos="open_print_demo shapes_demo letter_demo agent_speech_demo agent_question_demo"
 
@@ -25,21 +27,12 @@ set -e
 # Look-alikes of Arial, Times New Roman, Comic Sans MS and Bookman Old Style,
 # so the pages show four fonts as the demos ask.
 tour_packages="libreoffice-writer-nogui poppler-utils fonts-liberation fonts-comic-neue fonts-urw-base35"
-missing=""
-for p in $tour_packages; do
-    dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed' || missing="$missing $p"
-done
-if [ -n "$missing" ]; then
-    echo "tour: installing$missing" >&2
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null
-fi
+install_packages tour "$tour_packages"
 
-build=${BUILD_DIR:-$here/build}
-cmake -S "$here" -B "$build" --toolchain "$here/cmake/toolchain-i686-mingw.cmake" >/dev/null
-cmake --build "$build" -j "$(nproc)" --target $demos tolvane tolvane_driver >/dev/null
-
-export WINEPREFIX=$WINEPREFIX_RUN
+build_targets "" $demos tolvane tolvane_driver
+start_virtual_display
+private_prefix "$WINEPREFIX_RUN" WINEPREFIX
+export WINEPREFIX
 driver="$build/tools/tolvane_driver.exe"
 
 for demo in $demos; do
@@ -51,8 +44,8 @@ for demo in $demos; do
     : >"$journal"
     (
         cd "$build/bin"
-        TOLVANE_JOURNAL=$(winepath -w "$journal") TOLVANE_OUTPUT=$(winepath -w "$out/documents") \
-            exec wine "$demo.exe" 2>/dev/null
+        TOLVANE_JOURNAL="Z:${journal//\//\\}" TOLVANE_OUTPUT="Z:${out//\//\\}\\documents" \
+            exec setsid wine "$demo.exe" </dev/null >/dev/null 2>&1
     ) &
     demo_pid=$!
     wine "$driver" wait >/dev/null
@@ -65,7 +58,8 @@ for demo in $demos; do
             wait "$demo_pid" || true
         else
             sleep 0.3
-            import -display "$DISPLAY" -window root -resize 50% "$out/screen-$button.png"
+            # What is on the screen, cut to where something is (the root is black).
+            import -display "$DISPLAY" -window root -trim +repage "$out/screen-$button.png"
         fi
         # The journal lines since the last press; Quit's include what was saved at the end.
         lines=$(wc -l <"$journal")
