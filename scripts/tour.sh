@@ -5,7 +5,7 @@
 #   index.html            the report
 #   <demo>/window.png     the demo's tool window
 #   <demo>/press-N.txt    what pressing button N did: the library calls and notes
-#   <demo>/screen-N.png   the screen after it
+#   <demo>/screen-N.png   the screen after it, cut to what shows on it
 #   <demo>/documents/     every document the stand-in saved or printed, as RTF
 #   <demo>/pages/         each of them rendered page by page (LibreOffice, pdftoppm)
 #
@@ -79,6 +79,10 @@ for demo in $demos; do
         pdftoppm -png -r 60 "$pdf" "${pdf%.pdf}"
         rm -f "$pdf"
     done
+    # The pages with nothing on them (white all over), so the report can say so.
+    for page in "$out"/pages/*.png; do
+        [ "$(convert "$page" -format '%[fx:minima]' info:)" = 1 ] && basename "$page"
+    done >"$out/pages/blank.txt"
 done
 rm -rf "$profile"
 
@@ -89,8 +93,11 @@ BUILD_DIR=$build TOUR_DISPLAY=$DISPLAY "$here/scripts/tour-agent.sh" "$report/ag
     echo "tour: no pictures of the live agent" >&2
 
 python3 - "$report" $demos <<'EOF'
-import html, os, re, sys
+import hashlib, html, os, re, sys
 report, demos = sys.argv[1], sys.argv[2:]
+
+def digest(path):
+    return hashlib.sha256(open(path, 'rb').read()).hexdigest()
 parts = ['<!DOCTYPE html><html><head><meta charset="utf-8"><title>tolvane demos on the stand-in</title>',
          '<style>body{font-family:sans-serif;margin:2em;max-width:80em}pre{background:#f4f4f4;padding:.5em;'
          'white-space:pre-wrap;font-size:85%}img{border:1px solid #ccc;margin:.3em;vertical-align:top}'
@@ -98,11 +105,16 @@ parts = ['<!DOCTYPE html><html><head><meta charset="utf-8"><title>tolvane demos 
          '<h1>tolvane demos on the stand-in library</h1>',
          '<p>Each demo was started on the stand-in <code>tolvane.dll</code> and its buttons were pressed '
          'top to bottom. Below each press: the calls it made, as the journal records them, and the screen '
-         'after it. Then every document the stand-in saved or printed, rendered page by page.</p>']
+         'after it, where it changed. Then every document the stand-in saved or printed, rendered page by page; '
+         'a page shown already is named, not shown again.</p>',
+         '<ul>' + ''.join('<li><a href="#%s">%s</a></li>' % (d, d) for d in demos)
+         + ('<li><a href="#agent-live">The live agent, frame by frame</a></li>'
+            if os.path.exists(os.path.join(report, 'agent-live', 'frames.txt')) else '') + '</ul>']
 for demo in demos:
     folder = os.path.join(report, demo)
     parts.append('<h2 id="%s">%s</h2>' % (demo, demo))
     parts.append('<img src="%s/window.png" alt="the %s window">' % (demo, demo))
+    shown = digest(os.path.join(folder, 'window.png'))
     for button in range(1, 5):
         path = os.path.join(folder, 'press-%d.txt' % button)
         if not os.path.exists(path):
@@ -111,21 +123,39 @@ for demo in demos:
         label = re.search(r'pressing button \d+ "([^"]*)"', text)
         parts.append('<h3>Button %d%s</h3>' % (button, ' "%s"' % html.escape(label.group(1)) if label and label.group(1) else ' (blank)'))
         parts.append('<pre>%s</pre>' % html.escape(text.strip() or '(no call)'))
-        if os.path.exists(os.path.join(folder, 'screen-%d.png' % button)):
-            parts.append('<img src="%s/screen-%d.png" alt="the screen after it">' % (demo, button))
+        screen = os.path.join(folder, 'screen-%d.png' % button)
+        if os.path.exists(screen):
+            if digest(screen) == shown:
+                parts.append('<p><small>The screen after it: as before.</small></p>')
+            else:
+                parts.append('<img src="%s/screen-%d.png" alt="the screen after it">' % (demo, button))
+                shown = digest(screen)
     documents = sorted(f for f in os.listdir(os.path.join(folder, 'documents')) if f.endswith('.rtf'))
     if not documents:
         parts.append('<p>No document.</p>')
+    blank_file = os.path.join(folder, 'pages', 'blank.txt')
+    blank = set(open(blank_file).read().split()) if os.path.exists(blank_file) else set()
+    pages_seen = {}
     for document in documents:
         stem = document[:-4]
         pages = sorted((f for f in os.listdir(os.path.join(folder, 'pages'))
                         if re.fullmatch(re.escape(stem) + r'-\d+\.png', f)),
                        key=lambda f: int(re.search(r'-(\d+)\.png$', f).group(1)))
         what = 'printed' if re.search(r'-print\d+$', stem) else 'saved'
-        parts.append('<h3>%s <small>(%s, <a href="%s/documents/%s">RTF</a>)</small></h3><div class="pages">'
+        parts.append('<h3>%s <small>(%s, <a href="%s/documents/%s">RTF</a>)</small></h3>'
                      % (html.escape(document), what, demo, html.escape(document)))
-        parts.extend('<img src="%s/pages/%s" alt="page %d">' % (demo, html.escape(p), i + 1) for i, p in enumerate(pages))
-        parts.append('</div>')
+        digests = [digest(os.path.join(folder, 'pages', p)) for p in pages]
+        if pages and all(p in blank for p in pages):
+            parts.append('<p>Empty: the document holds nothing to show.</p>')
+        elif digests and all(d in pages_seen for d in digests):
+            parts.append('<p>The same %s as %s above.</p>' % ('page' if len(pages) == 1 else 'pages',
+                                                            html.escape(pages_seen[digests[0]])))
+        else:
+            parts.append('<div class="pages">')
+            parts.extend('<img src="%s/pages/%s" alt="page %d">' % (demo, html.escape(p), i + 1) for i, p in enumerate(pages))
+            parts.append('</div>')
+        for d in digests:
+            pages_seen.setdefault(d, document)
 # The live agent, frame by frame: the pictures of scripts/tour-agent.sh.
 frames = os.path.join(report, 'agent-live', 'frames.txt')
 if os.path.exists(frames):
