@@ -50,6 +50,13 @@ install_packages() {
 
 install_packages setup "$packages"
 
+# Installed only by the scripts that need them: the tour renders documents
+# with these (and look-alikes of Arial, Times New Roman, Comic Sans MS and
+# Bookman Old Style, so the pages show four fonts as the demos ask), and the
+# tests open the tour's page in a browser.
+tour_packages="libreoffice-writer-nogui poppler-utils fonts-liberation fonts-comic-neue fonts-urw-base35"
+browser_packages="chromium"
+
 # A prefix boots once (about ten seconds); its background processes must not
 # inherit our pipes, or whoever reads them (ctest, a CI log) waits forever.
 make_prefix() {

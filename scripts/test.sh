@@ -11,6 +11,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/scripts/session.sh"
 . "$here/scripts/setup.sh"
 set -e
+install_packages test "$tour_packages $browser_packages"     # for the test of the tour's page
 
 build_targets -DBUILD_TESTING=ON
 

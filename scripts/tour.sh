@@ -24,9 +24,6 @@ demos="open_print_demo shapes_demo letter_demo agent_speech_demo agent_question_
 . "$here/scripts/setup.sh"
 set -e
 
-# Look-alikes of Arial, Times New Roman, Comic Sans MS and Bookman Old Style,
-# so the pages show four fonts as the demos ask.
-tour_packages="libreoffice-writer-nogui poppler-utils fonts-liberation fonts-comic-neue fonts-urw-base35"
 install_packages tour "$tour_packages"
 
 build_targets "" $demos tolvane tolvane_driver
