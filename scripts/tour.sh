@@ -12,7 +12,10 @@
 #   scripts/tour.sh [REPORT]       REPORT: the folder to write, report/ by default
 #
 # It runs on a virtual display of its own and in a Wine prefix of its own, so
-# nothing of a person's desktop shows.  It installs what it needs beyond the
+# nothing of a person's desktop shows.  A demo whose program, the stand-in,
+# the presser, this script and the samples are as at the last tour into the
+# same folder is not run again: its part of the report is reused (remove the
+# folder to have everything made afresh).  It installs what it needs beyond the
 # set-up (LibreOffice's word processor, poppler's pdftoppm, look-alike fonts
 # for the demos' own) the first time.
 set -e
@@ -32,8 +35,19 @@ private_prefix "$WINEPREFIX_RUN" WINEPREFIX
 export WINEPREFIX
 driver="$build/tools/tolvane_driver.exe"
 
+# A part of the report is made from these files (and the demo's .exe); when
+# none has changed since the last tour, the part is reused as it is.
+inputs="$build/bin/tolvane.dll $driver $here/scripts/tour.sh $here/samples/Test.doc $WINEPREFIX_RUN/drive_c/crest.jpg"
+inputs_key() { cat "$@" | sha256sum | cut -d' ' -f1; }
+unchanged() { [ -f "$1/.inputs" ] && [ "$(cat "$1/.inputs")" = "$2" ]; }
+
 for demo in $demos; do
     out=$report/$demo
+    # shellcheck disable=SC2086 # the inputs are words
+    if unchanged "$out" "$(inputs_key "$build/bin/$demo.exe" $inputs)"; then
+        echo "tour: $demo unchanged since the last tour: reused" >&2
+        continue
+    fi
     rm -rf "$out"
     mkdir -p "$out/documents" "$out/pages"
     echo "tour: $demo" >&2
@@ -69,8 +83,13 @@ done
 profile=$(mktemp -d)
 for demo in $demos; do
     out=$report/$demo
+    key=$(inputs_key "$build/bin/$demo.exe" $inputs)
+    unchanged "$out" "$key" && continue
     set -- "$out"/documents/*.rtf
-    [ -e "$1" ] || continue
+    if [ ! -e "$1" ]; then
+        echo "$key" >"$out/.inputs"
+        continue
+    fi
     soffice -env:UserInstallation="file://$profile" --headless --convert-to pdf --outdir "$out/pages" "$@" >/dev/null 2>&1
     for pdf in "$out"/pages/*.pdf; do
         pdftoppm -png -r 60 "$pdf" "${pdf%.pdf}"
@@ -80,14 +99,22 @@ for demo in $demos; do
     for page in "$out"/pages/*.png; do
         [ "$(convert "$page" -format '%[fx:minima]' info:)" = 1 ] && basename "$page"
     done >"$out/pages/blank.txt"
+    echo "$key" >"$out/.inputs"
 done
 rm -rf "$profile"
 
 # ---- The live agent, frame by frame: Agent Speak and Agent Think as they
 # play, and the question balloon before it is answered (scripts/tour-agent.sh,
 # on the same display). ----
-BUILD_DIR=$build TOUR_DISPLAY=$DISPLAY "$here/scripts/tour-agent.sh" "$report/agent-live" ||
+agent_key=$(inputs_key "$build/bin/agent_speech_demo.exe" "$build/bin/agent_question_demo.exe" \
+    "$build/bin/tolvane.dll" "$driver" "$here/scripts/tour-agent.sh")
+if unchanged "$report/agent-live" "$agent_key"; then
+    echo "tour: the live agent unchanged since the last tour: reused" >&2
+elif BUILD_DIR=$build TOUR_DISPLAY=$DISPLAY "$here/scripts/tour-agent.sh" "$report/agent-live"; then
+    echo "$agent_key" >"$report/agent-live/.inputs"
+else
     echo "tour: no pictures of the live agent" >&2
+fi
 
 python3 - "$report" $demos <<'EOF'
 import hashlib, html, os, re, sys

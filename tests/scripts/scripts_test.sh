@@ -2,7 +2,8 @@
 # The scripts as a person runs them, slightly wrong included.  One case per
 # call (ctest runs each, from scripts/test.sh's environment):
 #   help                 every script's --help, an unknown demo
-#   two_unattended_runs  two run-demo.sh at once, no display: both pass, apart
+#   two_unattended_runs  two run-demo.sh at once, no display (or one that does
+#                        not answer): both pass, apart
 #   one_on_a_display     a second run on the same display says so at once and
 #                        leaves nothing; --stop ends the first; a demo started
 #                        by hand is found too
@@ -134,10 +135,11 @@ case_help() {
 
 case_two_unattended_runs() {
     local run pids=() status folder
-    for run in a b; do
-        (mark "$run"; unset DISPLAY; exec ./scripts/run-demo.sh open_print_demo) >"$scratch/$run.log" 2>&1 &
-        pids+=($!)
-    done
+    # The second with a DISPLAY that names no server: said, and run unattended.
+    (mark a; unset DISPLAY; exec ./scripts/run-demo.sh open_print_demo) >"$scratch/a.log" 2>&1 &
+    pids+=($!)
+    (mark b; export DISPLAY=:9999; exec ./scripts/run-demo.sh open_print_demo) >"$scratch/b.log" 2>&1 &
+    pids+=($!)
     for run in a b; do
         ended "${pids[0]}" 120
         pids=("${pids[@]:1}")
@@ -150,6 +152,8 @@ case_two_unattended_runs() {
         echo "$folder" >>"$scratch/folders"
     done
     for run in a b; do expect_nothing_left "$run"; done
+    grep -q "DISPLAY=:9999 does not answer.*running unattended" "$scratch/b.log" ||
+        fail "a DISPLAY with no server was not said:"$'\n'"$(cat "$scratch/b.log")"
     [ "$(sort -u "$scratch/folders" | wc -l)" = 2 ] || fail "the two runs shared a documents folder"
     xargs rm -rf <"$scratch/folders"
 }
