@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
 # Measures each demo against a minimal window program built the same way, and
 # says of each figure whether it meets its target.  Not a test: it only reports.
-#   scripts/bench.sh              RUNS=N sets the pairs of starts (21 by default)
+#   scripts/bench.sh              RUNS=N sets the pairs of starts (41 by default)
 # size: the .exe's bytes, as a ratio to the minimal program's (target: at most 1.5).
 # start-up: the time to a visible window under Wine; the demo and the minimal
 # program are started in turn, and the median of the pairs' ratios is given
 # (target: at most 1.1), so a machine that slows down or speeds up during the
-# run moves both alike.  peak/MB: the largest working set, for comparison.
+# run moves both alike.  Peak memory, nearly the same for all, is one line.
 # It runs in a Wine prefix of its own, with the null graphics driver.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/scripts/session.sh"
 . "$here/scripts/setup.sh"
 set -e
-runs=${RUNS:-21}
+runs=${RUNS:-41}
 demos="open_print_demo shapes_demo letter_demo agent_speech_demo agent_question_demo"
 build_targets "" $demos minimal_window tolvane bench_probe
 private_prefix "$WINEPREFIX_TEST" WINEPREFIX
@@ -21,6 +21,8 @@ export WINEPREFIX
 cd "$build/bin"
 
 median() { sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+# The middle half of the values: "first-quartile-third-quartile".
+middle_half() { sort -g | awk '{ a[NR] = $1 } END { printf "%.2f-%.2f", a[int((NR + 3) / 4)], a[int((3 * NR + 3) / 4)] }'; }
 
 # verdict VALUE TARGET: "met" when VALUE <= TARGET, else "missed".
 verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v <= t) ? "met" : "missed" }'; }
@@ -50,21 +52,27 @@ for demo in $demos; do
     size=$(stat -c %s "$demo.exe")
     echo "$demo $size $(cut -d' ' -f1 <<<"$samples" | median) $(cut -d' ' -f2 <<<"$samples" | median)" \
         "$(cut -d' ' -f3 <<<"$samples" | median) $(cut -d' ' -f4 <<<"$samples" | median)" \
-        "$(cut -d' ' -f5 <<<"$samples" | median)" >>"$results"
+        "$(cut -d' ' -f5 <<<"$samples" | median) $(cut -d' ' -f1 <<<"$samples" | middle_half)" >>"$results"
 done
 
 echo
-row='%-20s %7s %6s %-10s %9s %6s %-10s %8s\n'
-printf "$row" program bytes ratio target start/ms ratio target peak/MB
-printf "$row" minimal_window "$base_size" 1.00 "" "$(awk '{ print $5 }' "$results" | median)" 1.00 "" \
-    "$(awk '{ print $7 }' "$results" | median | awk '{ printf "%.1f", $1 / 1024 }')"
-while read -r demo size ratio ms _ kb _; do
+row='%-20s %7s %6s %-11s %9s %6s %-10s %-11s\n'
+printf "$row" program bytes ratio target start/ms ratio "(middle)" target
+printf "$row" minimal_window "$base_size" 1.00 "" "$(awk '{ print $5 }' "$results" | median)" 1.00 "" ""
+while read -r demo size ratio ms _ _ _ spread; do
     size_ratio=$(awk -v s="$size" -v b="$base_size" 'BEGIN { printf "%.2f", s / b }')
     ratio=$(printf %.2f "$ratio")
-    printf "$row" "$demo" "$size" "$size_ratio" "1.5 $(verdict "$size_ratio" 1.5)" \
-        "$ms" "$ratio" "1.1 $(verdict "$ratio" 1.1)" "$(awk -v k="$kb" 'BEGIN { printf "%.1f", k / 1024 }')"
+    printf "$row" "$demo" "$size" "$size_ratio" "<=1.5 $(verdict "$size_ratio" 1.5)" \
+        "$ms" "$ratio" "$spread" "<=1.1 $(verdict "$ratio" 1.1)"
 done <"$results"
-echo "start-up: medians of $runs starts; its ratio is the median of the $runs pairs' ratios."
-echo "peak/MB: the largest working set of the process, median of its starts."
+echo "start-up: medians of $runs starts; its ratio is the median of the $runs pairs' ratios,"
+echo "(middle) the middle half of those ratios."
+# Peak memory hardly tells these programs apart: one line says how little.
+awk '{ kb[++n] = $6; kb[++n] = $7 }
+     END {
+         lo = hi = kb[1]
+         for (i = 2; i <= n; i++) { if (kb[i] < lo) lo = kb[i]; if (kb[i] > hi) hi = kb[i] }
+         printf "peak memory (working set, median of the starts): %.1f to %.1f MB for every program\n", lo / 1024, hi / 1024
+     }' "$results"
 
 # Further sections (each a figure beside its target, with verdict) follow here.
