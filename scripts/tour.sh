@@ -125,7 +125,11 @@ def digest(path):
 parts = ['<!DOCTYPE html><html><head><meta charset="utf-8"><title>tolvane demos on the stand-in</title>',
          '<style>body{font-family:sans-serif;margin:2em;max-width:80em}pre{background:#f4f4f4;padding:.5em;'
          'white-space:pre-wrap;font-size:85%}img{border:1px solid #ccc;margin:.3em;vertical-align:top}'
-         '.pages img{width:32em}h2{border-bottom:2px solid #1f3f8f}</style></head><body>',
+         '.pages img{width:24em}h2{border-bottom:2px solid #1f3f8f}'
+         '.press{display:flex;gap:1em;align-items:flex-start}.press>div{flex:1;min-width:0}'
+         '.row{display:flex;flex-wrap:wrap;gap:1em;align-items:flex-start}.row figure{margin:0}'
+         '.frames figure{width:calc(50% - 1em)}.frames img{max-width:100%}'
+         '.press img{max-height:14em}pre{max-height:24em;overflow:auto}</style></head><body>',
          '<h1>tolvane demos on the stand-in library</h1>',
          '<p>Each demo was started on the stand-in <code>tolvane.dll</code> and its buttons were pressed '
          'top to bottom. Below each press: the calls it made, as the journal records them, and the screen '
@@ -145,8 +149,10 @@ for demo in demos:
             continue
         text = open(path, encoding='utf-8', errors='replace').read()
         label = re.search(r'pressing button \d+ "([^"]*)"', text)
+        # The calls beside the screen after them.
+        parts.append('<div class="press"><div>')
         parts.append('<h3>Button %d%s</h3>' % (button, ' "%s"' % html.escape(label.group(1)) if label and label.group(1) else ' (blank)'))
-        parts.append('<pre>%s</pre>' % html.escape(text.strip() or '(no call)'))
+        parts.append('<pre>%s</pre></div>' % html.escape(text.strip() or '(no call)'))
         screen = os.path.join(folder, 'screen-%d.png' % button)
         if os.path.exists(screen):
             if digest(screen) == shown:
@@ -154,19 +160,21 @@ for demo in demos:
             else:
                 parts.append('<img src="%s/screen-%d.png" alt="the screen after it">' % (demo, button))
                 shown = digest(screen)
+        parts.append('</div>')
     documents = sorted(f for f in os.listdir(os.path.join(folder, 'documents')) if f.endswith('.rtf'))
     if not documents:
         parts.append('<p>No document.</p>')
     blank_file = os.path.join(folder, 'pages', 'blank.txt')
     blank = set(open(blank_file).read().split()) if os.path.exists(blank_file) else set()
     pages_seen = {}
+    parts.append('<div class="row">')
     for document in documents:
         stem = document[:-4]
         pages = sorted((f for f in os.listdir(os.path.join(folder, 'pages'))
                         if re.fullmatch(re.escape(stem) + r'-\d+\.png', f)),
                        key=lambda f: int(re.search(r'-(\d+)\.png$', f).group(1)))
         what = 'printed' if re.search(r'-print\d+$', stem) else 'saved'
-        parts.append('<h3>%s <small>(%s, <a href="%s/documents/%s">RTF</a>)</small></h3>'
+        parts.append('<figure><h3>%s <small>(%s, <a href="%s/documents/%s">RTF</a>)</small></h3>'
                      % (html.escape(document), what, demo, html.escape(document)))
         digests = [digest(os.path.join(folder, 'pages', p)) for p in pages]
         if pages and all(p in blank for p in pages):
@@ -178,18 +186,22 @@ for demo in demos:
             parts.append('<div class="pages">')
             parts.extend('<img src="%s/pages/%s" alt="page %d">' % (demo, html.escape(p), i + 1) for i, p in enumerate(pages))
             parts.append('</div>')
+        parts.append('</figure>')
         for d in digests:
             pages_seen.setdefault(d, document)
+    parts.append('</div>')
 # The live agent, frame by frame: the pictures of scripts/tour-agent.sh.
 frames = os.path.join(report, 'agent-live', 'frames.txt')
 if os.path.exists(frames):
     parts.append('<h2 id="agent-live">The live agent, frame by frame</h2>')
     parts.append('<p>Agent Speak and Agent Think as they play, and the question balloon before it is answered '
                  '(<a href="agent-live/index.html">on a page of their own</a>).</p>')
+    parts.append('<div class="row frames">')
     for line in open(frames, encoding='utf-8'):
         name, _, caption = line.rstrip('\n').partition('\t')
         parts.append('<figure><img src="agent-live/%s" alt="%s"><figcaption>%s</figcaption></figure>'
                      % (html.escape(name), html.escape(name), html.escape(caption)))
+    parts.append('</div>')
 parts.append('</body></html>')
 open(os.path.join(report, 'index.html'), 'w', encoding='utf-8').write('\n'.join(parts))
 EOF
