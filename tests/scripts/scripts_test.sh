@@ -32,6 +32,11 @@ private_prefix "$WINEPREFIX_RUN" WINEPREFIX_RUN
 export WINEPREFIX_RUN
 xvfb_pids=()
 
+# The documents folders of the case's runs go when it ends.
+mkdir -p "$BUILD_DIR/documents"
+ls -A "$BUILD_DIR/documents" >"$scratch/documents-before"
+at_exit "ls -A '$BUILD_DIR/documents' | grep -vxF -f '$scratch/documents-before' | sed 's|^|$BUILD_DIR/documents/|' | xargs -r rm -rf"
+
 # A case that fails ends what it started: the scripts first, so that they
 # clean up after themselves, then whatever is left, then its displays.
 end_the_case() {
@@ -155,7 +160,6 @@ case_two_unattended_runs() {
     grep -q "DISPLAY=:9999 does not answer.*running unattended" "$scratch/b.log" ||
         fail "a DISPLAY with no server was not said:"$'\n'"$(cat "$scratch/b.log")"
     [ "$(sort -u "$scratch/folders" | wc -l)" = 2 ] || fail "the two runs shared a documents folder"
-    xargs rm -rf <"$scratch/folders"
 }
 
 case_one_on_a_display() {
