@@ -106,14 +106,15 @@ ended() {
     fail "process $1 still runs after $2 s"
 }
 
-# A display of the test's own, standing for a person's.
+# A display of the test's own, standing for a person's, in $display (not
+# called in a subshell, which would lose the Xvfb's process id).
 own_display() {
     local number_file=$scratch/display-$RANDOM
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" </dev/null >/dev/null 2>&1 &
     xvfb_pids+=($!)
     for _ in $(seq 100); do [ -s "$number_file" ] && break; sleep 0.1; done
     [ -s "$number_file" ] || fail "Xvfb did not start"
-    echo ":$(cat "$number_file")"
+    display=:$(cat "$number_file")
 }
 
 # As from a terminal: a process group of its own, Ctrl-C not ignored.
@@ -164,7 +165,7 @@ case_two_unattended_runs() {
 
 case_one_on_a_display() {
     local display pid status
-    display=$(own_display)
+    own_display
     export DISPLAY=$display
     (mark first; exec ./scripts/run-demo.sh letter_demo) >"$scratch/first.log" 2>&1 &
     pid=$!
@@ -207,7 +208,7 @@ case_one_on_a_display() {
 
 case_ctrl_c() {
     local display pid mode
-    display=$(own_display)
+    own_display
     # On a display: the demo waits for a person, so Ctrl-C comes mid-run.
     # Unattended: Ctrl-C once its window is up, as the presser starts.
     for mode in display unattended; do
@@ -241,7 +242,7 @@ case_ctrl_c() {
 
 case_display_untouched() {
     local display pid before windows
-    display=$(own_display)
+    own_display
     before=$(xwininfo -display "$display" -root -children | grep -c '^ *0x')
     (mark tests; export DISPLAY=$display; exec ./scripts/test.sh -R '^e2e_on_display$') >"$scratch/tests.log" 2>&1 &
     pid=$!
