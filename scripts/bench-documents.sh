@@ -7,7 +7,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 . "$here/scripts/setup.sh"
 set -e
 build=${BUILD_DIR:-$here/build}
-cmake -S "$here" -B "$build" --toolchain "$here/cmake/toolchain-i686-mingw.cmake" >/dev/null
+cmake --preset mingw-cross -S "$here" -B "$build" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target document_bench >/dev/null
 export WINEPREFIX=$WINEPREFIX_TEST TOLVANE_QUIET=1
 # In memory when it can be: every save is flushed, and the disk's own

@@ -1,44 +1,93 @@
 #!/usr/bin/env bash
-# Measures each demo against a minimal window program built the same way:
-# file size, start-up time to a visible window and peak memory under Wine,
-# each as a ratio (medians of RUNS starts).  Not a test: it only reports.
+# Measures each demo against a minimal window program built the same way, and
+# says of each figure whether it meets its target.  Not a test: it only reports.
+#   scripts/bench.sh              RUNS=N sets the pairs of starts (41 by default)
+# size: the .exe's bytes, as a ratio to the minimal program's (target: at most 1.5).
+# start-up: the time to a visible window under Wine; the demo and the minimal
+# program are started in turn, and the median of the pairs' ratios is given
+# (target: at most 1.1), so a machine that slows down or speeds up during the
+# run moves both alike.  Peak memory, nearly the same for all, is one line.
+# It runs in a Wine prefix of its own, with the null graphics driver.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
+. "$here/scripts/session.sh"
 . "$here/scripts/setup.sh"
 set -e
-build=${BUILD_DIR:-$here/build}
-runs=${RUNS:-15}
-cmake -S "$here" -B "$build" --toolchain "$here/cmake/toolchain-i686-mingw.cmake" >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null
-export WINEPREFIX=$WINEPREFIX_TEST
+runs=${RUNS:-41}
+demos="open_print_demo shapes_demo letter_demo agent_speech_demo agent_question_demo"
+build_targets "" $demos minimal_window tolvane bench_probe close_probe document_bench
+private_prefix "$WINEPREFIX_TEST" WINEPREFIX
+export WINEPREFIX
 cd "$build/bin"
 
-median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+median() { sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+# The middle half of the values: "first-quartile-third-quartile".
+middle_half() { sort -g | awk '{ a[NR] = $1 } END { printf "%.2f-%.2f", a[int((NR + 3) / 4)], a[int((3 * NR + 3) / 4)] }'; }
 
-# measure PROGRAM CLASS: prints "bytes milliseconds kilobytes"
-measure() {
-    local samples=$(mktemp)
+# verdict VALUE TARGET: "met" when VALUE <= TARGET, else "missed".
+verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v <= t) ? "met" : "missed" }'; }
+
+# probe PROGRAM CLASS: "milliseconds kilobytes" of one start.
+probe() { wine "$build/tools/bench_probe.exe" "$1.exe" "$2" 2>/dev/null </dev/null | tr -d '\r'; }
+
+# pairs DEMO: for RUNS pairs of starts (the minimal program, then the demo),
+# prints "ratio demo_ms base_ms demo_kb base_kb" per pair.
+pairs() {
+    local base demo
+    probe minimal_window MINIMAL >/dev/null     # a first start warms the caches
     for _ in $(seq "$runs"); do
-        wine "$build/tools/bench_probe.exe" "$1.exe" "$2" 2>/dev/null | tr -d '\r' >>"$samples"
+        read -r base_ms base_kb <<<"$(probe minimal_window MINIMAL)"
+        read -r demo_ms demo_kb <<<"$(probe "$1" TOLVANE)"
+        awk -v d="$demo_ms" -v b="$base_ms" -v dk="$demo_kb" -v bk="$base_kb" \
+            'BEGIN { printf "%.4f %s %s %s %s\n", (b > 0 ? d / b : 0), d, b, dk, bk }'
     done
-    echo "$(stat -c %s "$1.exe") $(cut -d' ' -f1 "$samples" | median) $(cut -d' ' -f2 "$samples" | median)"
-    rm -f "$samples"
 }
 
-read -r base_size base_ms base_kb <<<"$(measure minimal_window MINIMAL)"
-printf '%-22s %8s %6s %9s %6s %9s %6s\n' program bytes ratio start/ms ratio peak/KiB ratio
-printf '%-22s %8d %6s %9.1f %6s %9d %6s\n' minimal_window "$base_size" 1.00 "$base_ms" 1.00 "$base_kb" 1.00
-for demo in open_print_demo shapes_demo letter_demo agent_speech_demo agent_question_demo; do
-    read -r size ms kb <<<"$(measure "$demo" TOLVANE)"
-    awk -v d="$demo" -v s="$size" -v m="$ms" -v k="$kb" -v bs="$base_size" -v bm="$base_ms" -v bk="$base_kb" \
-        'BEGIN { printf "%-22s %8d %6.2f %9.1f %6.2f %9d %6.2f\n", d, s, s / bs, m, m / bm, k, k / bk }'
+base_size=$(stat -c %s minimal_window.exe)
+say "starting each demo and the minimal program $runs times in turn"
+results=$(mktemp)
+at_exit "rm -f '$results'"
+for demo in $demos; do
+    samples=$(pairs "$demo")
+    size=$(stat -c %s "$demo.exe")
+    echo "$demo $size $(cut -d' ' -f1 <<<"$samples" | median) $(cut -d' ' -f2 <<<"$samples" | median)" \
+        "$(cut -d' ' -f3 <<<"$samples" | median) $(cut -d' ' -f4 <<<"$samples" | median)" \
+        "$(cut -d' ' -f5 <<<"$samples" | median) $(cut -d' ' -f1 <<<"$samples" | middle_half)" >>"$results"
 done
-echo "targets: size <= 1.5, start-up and memory <= 1.1 (medians of $runs starts)"
 
-# SPEECH_Close with the live agent on the X display, after what the speech
-# demo can do before its Quit: milliseconds, medians of 3 (tests/bench/close_cases.cpp).
-TOLVANE_QUIET=0 TOLVANE_JOURNAL=NUL WINEPREFIX=$WINEPREFIX_RUN wine "$build/tools/close_probe.exe" 3 | tr -d '\r' |
-    awk '{ printf "agent close %-34s %7.1f ms\n", $1, $2 } END { print "target: close <= 300 ms" }'
+echo
+row='%-20s %7s %6s %-11s %9s %6s %-10s %-11s\n'
+printf "$row" program bytes ratio target start/ms ratio "(middle)" target
+printf "$row" minimal_window "$base_size" 1.00 "" "$(awk '{ print $5 }' "$results" | median)" 1.00 "" ""
+while read -r demo size ratio ms _ _ _ spread; do
+    size_ratio=$(awk -v s="$size" -v b="$base_size" 'BEGIN { printf "%.2f", s / b }')
+    ratio=$(printf %.2f "$ratio")
+    printf "$row" "$demo" "$size" "$size_ratio" "<=1.5 $(verdict "$size_ratio" 1.5)" \
+        "$ms" "$ratio" "$spread" "<=1.1 $(verdict "$ratio" 1.1)"
+done <"$results"
+echo "start-up: medians of $runs starts; its ratio is the median of the $runs pairs' ratios,"
+echo "(middle) the middle half of those ratios."
+# Peak memory hardly tells these programs apart: one line says how little.
+awk '{ kb[++n] = $6; kb[++n] = $7 }
+     END {
+         lo = hi = kb[1]
+         for (i = 2; i <= n; i++) { if (kb[i] < lo) lo = kb[i]; if (kb[i] > hi) hi = kb[i] }
+         printf "peak memory (working set, median of the starts): %.1f to %.1f MB for every program\n", lo / 1024, hi / 1024
+     }' "$results"
+
+
+# SPEECH_Close with the live agent, after what the speech demo can do before
+# its Quit (tests/bench/close_cases.cpp): on a virtual display of its own, in
+# a prefix with the X11 driver, where Wine could make it wait.
+start_virtual_display
+private_prefix "$WINEPREFIX_RUN" close_prefix
+echo
+TOLVANE_QUIET=0 TOLVANE_JOURNAL=NUL WINEPREFIX=$close_prefix wine "$build/tools/close_probe.exe" 3 </dev/null |
+    tr -d '\r' | while read -r case ms; do
+        printf '%-46s %7.1f ms  <=300 %s\n' "agent close $case" "$ms" "$(verdict "$ms" 300)"
+    done
+echo "agent close: milliseconds, medians of 3"
 
 # How the documents' costs grow with the work: a script of its own.
+echo
 "$here/scripts/bench-documents.sh"

@@ -1,56 +1,169 @@
 #!/usr/bin/env bash
 # Builds one demo and the stand-in tolvane.dll and runs the demo under Wine,
 # each library call printed here as it is made.
-#   scripts/run-demo.sh [DEMO]     DEMO: open_print_demo (the default), shapes_demo,
-#                                  letter_demo, agent_speech_demo, agent_question_demo
-# On a display, the demo is yours to use; end it with its Quit button.  With
-# no display it runs on a virtual one: each button is pressed in turn, Quit
-# last, and a screenshot of the window is saved.
+#   scripts/run-demo.sh [DEMO]   DEMO: open_print_demo (the default), shapes_demo,
+#                                letter_demo, agent_speech_demo, agent_question_demo
+#   scripts/run-demo.sh --stop   ends a demo left running on your display
+#                                (through its Quit button, then by force)
+# On a display (DISPLAY set), the demo is yours to use: end it with its Quit
+# button.  With no display it runs unattended, on a virtual display and in a
+# Wine prefix of its own: each button is pressed in turn, Quit last, each
+# question answered with its first item and each message box with OK, and a
+# screenshot of the window is saved as build/<demo>.png.
+# Each run's documents go to a folder of its own, build/documents/<demo>-<date>-<time>/.
+# Lines "presser: ..." are the presser's, lines "# ..." the stand-in's notes,
+# the others the library calls.  Ctrl-C ends the demo (through its Quit
+# button) and everything the run started.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
-demo=${1:-open_print_demo}
-case "$demo" in
-    open_print_demo|shapes_demo|letter_demo|agent_speech_demo|agent_question_demo) ;;
-    *) echo "run-demo: no demo \"$demo\"" >&2; exit 2 ;;
+. "$here/scripts/session.sh"
+demos="open_print_demo shapes_demo letter_demo agent_speech_demo agent_question_demo"
+case "${1:-open_print_demo}" in
+    --stop) demo= ;;
+    open_print_demo|shapes_demo|letter_demo|agent_speech_demo|agent_question_demo) demo=${1:-open_print_demo} ;;
+    *) say "no demo \"$1\"; the demos are: $demos"; exit 2 ;;
 esac
+[ $# -le 1 ] || { say "one demo at a time (see --help)"; exit 2; }
 
 . "$here/scripts/setup.sh"
 set -e
+build_targets "" $demo tolvane tolvane_driver
 
-build=${BUILD_DIR:-$here/build}
-cmake -S "$here" -B "$build" --toolchain "$here/cmake/toolchain-i686-mingw.cmake" >/dev/null
-cmake --build "$build" -j "$(nproc)" --target "$demo" tolvane tolvane_driver >/dev/null
+# Wine programs are started with file descriptor 9 (the lock below) closed:
+# Wine's helper processes outlive them and would hold it.
+driver() { wine "$build/tools/tolvane_driver.exe" "$@" </dev/null 9>&-; }
 
-export WINEPREFIX=$WINEPREFIX_RUN
-cd "$build/bin"
+# ---- On a person's display: one demo at a time in the shared prefix ----
+# A run on the display holds this lock, with its process id in the file.
+lock=$WINEPREFIX_RUN/.tolvane-run-lock
+stop_hint="end it with its Quit button, or run ./scripts/run-demo.sh --stop"
+
+if [ -z "$demo" ]; then
+    export WINEPREFIX=$WINEPREFIX_RUN
+    exec 9<>"$lock"
+    if ! flock -n 9; then
+        holder=$(cat "$lock")
+        say "ending the run-demo.sh (process $holder) that shows a demo"
+        kill -TERM "$holder" 2>/dev/null
+        flock -w 20 9 || die "process $holder did not end; kill -KILL $holder, then WINEPREFIX=$WINEPREFIX wineserver -k"
+        exit 0
+    fi
+    if running=$(driver running 2>/dev/null); then
+        say "ending ${running#presser: }: pressing its Quit button"
+        timeout 10 wine "$build/tools/tolvane_driver.exe" press 4 </dev/null >/dev/null 2>&1 9>&- || true
+        for _ in $(seq 20); do driver running >/dev/null 2>&1 || exit 0; sleep 0.5; done
+        say "it did not end: ending every program of $WINEPREFIX by force"
+        wineserver -k
+    else
+        say "no demo is running in $WINEPREFIX"
+    fi
+    exit 0
+fi
+
+unattended=1
+if [ -n "${DISPLAY:-}" ]; then
+    if timeout 10 xdpyinfo >/dev/null 2>&1; then
+        unattended=
+    else
+        say "DISPLAY=$DISPLAY does not answer (no X server there?): running unattended on a virtual display instead"
+    fi
+fi
+
+if [ -n "$unattended" ]; then
+    start_virtual_display
+    private_prefix "$WINEPREFIX_RUN" WINEPREFIX
+    export WINEPREFIX
+    drive_c=$WINEPREFIX_RUN/drive_c     # what the copy's C: holds, and stays after it
+else
+    export WINEPREFIX=$WINEPREFIX_RUN
+    exec 9<>"$lock"
+    if ! flock -n 9; then
+        say "another run-demo.sh (process $(cat "$lock")) shows a demo on the display; $stop_hint"
+        exit 1
+    fi
+    echo $$ >"$lock"
+    if running=$(driver running 2>/dev/null); then
+        say "${running#presser: } is already running in $WINEPREFIX; $stop_hint"
+        exit 1
+    fi
+fi
+
+# ---- The run ----
+stamp=$(date +%Y%m%d-%H%M%S)
+documents=$build/documents/$demo-$stamp
+mkdir -p "$build/documents"
+n=1
+until mkdir "$documents" 2>/dev/null; do
+    n=$((n + 1))
+    documents=$build/documents/$demo-$stamp-$n
+done
+export TOLVANE_OUTPUT="Z:${documents//\//\\}"
 
 # Wine's helper processes outlive the programs and keep whatever output they
 # inherit open, which would hold up anybody reading ours through a pipe.  So
-# the programs write to files, and tail shows those files as they grow.
+# the demo and the presser write to one file (the presser's lines among the
+# calls as they happen), and tail shows it as it grows.
 log_dir=$(mktemp -d)
-export TOLVANE_JOURNAL=$log_dir/journal
-: >"$TOLVANE_JOURNAL"
-: >"$log_dir/driver"
-wine "$demo.exe" </dev/null >"$log_dir/wine" 2>&1 &
+at_exit "rm -rf '$log_dir'"
+journal=$log_dir/journal
+export TOLVANE_JOURNAL="Z:${journal//\//\\}"
+: >"$journal"
+# In a session of its own (setsid), out of a Ctrl-C's reach: the cleanup ends
+# it through its Quit button, so that its documents are saved.
+(cd "$build/bin" && exec setsid wine "$demo.exe") </dev/null >"$log_dir/wine" 2>&1 9>&- &
 demo_pid=$!
-tail -q -n +1 -f --pid="$demo_pid" "$TOLVANE_JOURNAL" "$log_dir/driver" &
+mkfifo "$log_dir/show"
+(trap '' INT; linux_paths) <"$log_dir/show" >&2 &     # a subshell would take Ctrl-C
+show_pid=$!
+tail -n +1 -f "$journal" >"$log_dir/show" 2>/dev/null &
 tail_pid=$!
+presser_pid=
+# tail shows a line a moment after it is written: then it can stop.
+stop_showing() {
+    sleep 0.5
+    kill "$tail_pid" 2>/dev/null
+    wait "$show_pid" 2>/dev/null
+}
 
-if [ -z "$TOLVANE_VIRTUAL_DISPLAY" ]; then
-    echo "run-demo: $demo is on your display; every call it makes shows here; end it with Quit" >&2
+# At the end, however it comes: the presser stops, the demo quits (its
+# documents saved) or is ended by force, and what shows the journal stops.
+end_run() {
+    [ -z "$presser_pid" ] || kill "$presser_pid" 2>/dev/null
+    if kill -0 "$demo_pid" 2>/dev/null; then
+        say "ending $demo: pressing its Quit button"
+        timeout 10 wine "$build/tools/tolvane_driver.exe" press 4 </dev/null >>"$journal" 2>&1 9>&- &
+        quit_pid=$!
+        for _ in $(seq 50); do kill -0 "$demo_pid" 2>/dev/null || break; sleep 0.1; done
+        if kill -0 "$demo_pid" 2>/dev/null; then
+            say "$demo did not quit: ending it by force"
+            kill -KILL "$demo_pid" 2>/dev/null
+        fi
+        kill "$quit_pid" 2>/dev/null
+        wait "$quit_pid" 2>/dev/null
+    fi
+    stop_showing
+}
+at_exit end_run
+
+if [ -z "$unattended" ]; then
+    say "$demo is on your display; every call it makes shows here; end it with Quit (or Ctrl-C)"
 else
-    # Nobody at the display: press each button as a person would.
+    say "$demo runs unattended on a virtual display: each button is pressed in turn, Quit last"
     shot=${SCREENSHOT:-$build/$demo.png}
-    driver() { wine "$build/tools/tolvane_driver.exe" "$@" </dev/null >>"$log_dir/driver" 2>&1; }
-    driver wait
+    press() {
+        driver "$@" >>"$journal" 2>&1 &
+        presser_pid=$!
+        wait_for "$presser_pid"
+    }
+    press wait
     sleep 1   # let it paint
     import -display "$DISPLAY" -window root -crop 160x350+0+0 +repage "$shot"
-    driver press 1 2 3 4
+    press press 1 2 3 4 || true
+    presser_pid=
 fi
 
 status=0
-wait "$demo_pid" || status=$?
-wait "$tail_pid" 2>/dev/null || true
-rm -rf "$log_dir"
-echo "run-demo: $demo ended with exit code $status${shot:+; its window is in $shot}" >&2
+wait_for "$demo_pid" || status=$?
+stop_showing
+say "$demo ended with exit code $status; its documents are in $documents${shot:+; its window is in $shot}"
 exit $status

@@ -6,32 +6,33 @@
 #   FOLDER/index.html     the pictures in order, with what each shows
 #   FOLDER/frames.txt     the same as lines "FILE<tab>CAPTION", for other pages
 #   FOLDER/agent-*.png    the pictures
-# TOUR_DISPLAY names another X display to use than the virtual one.
+# It runs on a virtual display of its own and in a Wine prefix of its own;
+# TOUR_DISPLAY names an X display to use instead (scripts/tour.sh passes its own).
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
-if [ -n "${TOUR_DISPLAY:-}" ]; then
-    export DISPLAY=$TOUR_DISPLAY
-    unset TOLVANE_VIRTUAL_DISPLAY
-else
-    export TOLVANE_VIRTUAL_DISPLAY=1    # the pictures show nothing of a person's desktop
-fi
+. "$here/scripts/session.sh"
 . "$here/scripts/setup.sh"
 set -e
 
-build=${BUILD_DIR:-$here/build}
 out=${1:-$build/tour-agent}
-cmake -S "$here" -B "$build" --toolchain "$here/cmake/toolchain-i686-mingw.cmake" >/dev/null
-cmake --build "$build" -j "$(nproc)" --target agent_speech_demo agent_question_demo tolvane tolvane_driver >/dev/null
+build_targets "" agent_speech_demo agent_question_demo tolvane tolvane_driver
+if [ -n "${TOUR_DISPLAY:-}" ]; then
+    export DISPLAY=$TOUR_DISPLAY
+else
+    start_virtual_display
+fi
+private_prefix "$WINEPREFIX_RUN" WINEPREFIX
+export WINEPREFIX
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 rm -f "$out"/agent-*.png "$out/index.html" "$out/frames.txt"
 
-export WINEPREFIX=$WINEPREFIX_RUN TOLVANE_QUIET=0
+export TOLVANE_QUIET=0
 unset TOLVANE_RESULTS TOLVANE_JOURNAL
 # The question demo's documents are none of ours: they go, and are gone after.
 documents=$(mktemp -d)
-trap 'rm -rf "$documents"' EXIT
-export TOLVANE_OUTPUT=$(winepath -w "$documents")
+at_exit "rm -rf '$documents'"
+export TOLVANE_OUTPUT="Z:${documents//\//\\}"
 cd "$build/bin"
 driver() { wine "$build/tools/tolvane_driver.exe" "$@" >/dev/null; }
 
@@ -47,7 +48,7 @@ shot() {
 
 # A demo that did not end on Quit is ended here, so that the next can start.
 run_demo() {
-    wine "$1.exe" >/dev/null 2>&1 &
+    setsid wine "$1.exe" </dev/null >/dev/null 2>&1 &
     demo_pid=$!
     driver wait
 }

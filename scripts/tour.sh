@@ -5,45 +5,49 @@
 #   index.html            the report
 #   <demo>/window.png     the demo's tool window
 #   <demo>/press-N.txt    what pressing button N did: the library calls and notes
-#   <demo>/screen-N.png   the screen after it
+#   <demo>/screen-N.png   the screen after it, cut to what shows on it
 #   <demo>/documents/     every document the stand-in saved or printed, as RTF
 #   <demo>/pages/         each of them rendered page by page (LibreOffice, pdftoppm)
 #
 #   scripts/tour.sh [REPORT]       REPORT: the folder to write, report/ by default
 #
-# Without a display it runs on the virtual one that the set-up starts.  It
-# installs what it needs beyond the set-up (LibreOffice's word processor,
-# poppler's pdftoppm, look-alike fonts for the demos' own) the first time.
+# It runs on a virtual display of its own and in a Wine prefix of its own, so
+# nothing of a person's desktop shows.  A demo whose program, the stand-in,
+# the presser, this script and the samples are as at the last tour into the
+# same folder is not run again: its part of the report is reused (remove the
+# folder to have everything made afresh).  It installs what it needs beyond the
+# set-up (LibreOffice's word processor, poppler's pdftoppm, look-alike fonts
+# for the demos' own) the first time.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
+. "$here/scripts/session.sh"
 report=$(mkdir -p "${1:-$here/report}" && cd "${1:-$here/report}" && pwd)
 demos="open_print_demo shapes_demo letter_demo agent_speech_demo agent_question_demo"
 
 . "$here/scripts/setup.sh"
 set -e
 
-# Look-alikes of Arial, Times New Roman, Comic Sans MS and Bookman Old Style,
-# so the pages show four fonts as the demos ask.
-tour_packages="libreoffice-writer-nogui poppler-utils fonts-liberation fonts-comic-neue fonts-urw-base35"
-missing=""
-for p in $tour_packages; do
-    dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed' || missing="$missing $p"
-done
-if [ -n "$missing" ]; then
-    echo "tour: installing$missing" >&2
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null
-fi
+install_packages tour "$tour_packages"
 
-build=${BUILD_DIR:-$here/build}
-cmake -S "$here" -B "$build" --toolchain "$here/cmake/toolchain-i686-mingw.cmake" >/dev/null
-cmake --build "$build" -j "$(nproc)" --target $demos tolvane tolvane_driver >/dev/null
-
-export WINEPREFIX=$WINEPREFIX_RUN
+build_targets "" $demos tolvane tolvane_driver
+start_virtual_display
+private_prefix "$WINEPREFIX_RUN" WINEPREFIX
+export WINEPREFIX
 driver="$build/tools/tolvane_driver.exe"
+
+# A part of the report is made from these files (and the demo's .exe); when
+# none has changed since the last tour, the part is reused as it is.
+inputs="$build/bin/tolvane.dll $driver $here/scripts/tour.sh $here/samples/Test.doc $WINEPREFIX_RUN/drive_c/crest.jpg"
+inputs_key() { cat "$@" | sha256sum | cut -d' ' -f1; }
+unchanged() { [ -f "$1/.inputs" ] && [ "$(cat "$1/.inputs")" = "$2" ]; }
 
 for demo in $demos; do
     out=$report/$demo
+    # shellcheck disable=SC2086 # the inputs are words
+    if unchanged "$out" "$(inputs_key "$build/bin/$demo.exe" $inputs)"; then
+        echo "tour: $demo unchanged since the last tour: reused" >&2
+        continue
+    fi
     rm -rf "$out"
     mkdir -p "$out/documents" "$out/pages"
     echo "tour: $demo" >&2
@@ -51,8 +55,8 @@ for demo in $demos; do
     : >"$journal"
     (
         cd "$build/bin"
-        TOLVANE_JOURNAL=$(winepath -w "$journal") TOLVANE_OUTPUT=$(winepath -w "$out/documents") \
-            exec wine "$demo.exe" 2>/dev/null
+        TOLVANE_JOURNAL="Z:${journal//\//\\}" TOLVANE_OUTPUT="Z:${out//\//\\}\\documents" \
+            exec setsid wine "$demo.exe" </dev/null >/dev/null 2>&1
     ) &
     demo_pid=$!
     wine "$driver" wait >/dev/null
@@ -65,7 +69,8 @@ for demo in $demos; do
             wait "$demo_pid" || true
         else
             sleep 0.3
-            import -display "$DISPLAY" -window root -resize 50% "$out/screen-$button.png"
+            # What is on the screen, cut to where something is (the root is black).
+            import -display "$DISPLAY" -window root -trim +repage "$out/screen-$button.png"
         fi
         # The journal lines since the last press; Quit's include what was saved at the end.
         lines=$(wc -l <"$journal")
@@ -78,70 +83,125 @@ done
 profile=$(mktemp -d)
 for demo in $demos; do
     out=$report/$demo
+    key=$(inputs_key "$build/bin/$demo.exe" $inputs)
+    unchanged "$out" "$key" && continue
     set -- "$out"/documents/*.rtf
-    [ -e "$1" ] || continue
+    if [ ! -e "$1" ]; then
+        echo "$key" >"$out/.inputs"
+        continue
+    fi
     soffice -env:UserInstallation="file://$profile" --headless --convert-to pdf --outdir "$out/pages" "$@" >/dev/null 2>&1
     for pdf in "$out"/pages/*.pdf; do
         pdftoppm -png -r 60 "$pdf" "${pdf%.pdf}"
         rm -f "$pdf"
     done
+    # The pages with nothing on them (white all over), so the report can say so.
+    for page in "$out"/pages/*.png; do
+        [ "$(convert "$page" -format '%[fx:minima]' info:)" = 1 ] && basename "$page"
+    done >"$out/pages/blank.txt"
+    echo "$key" >"$out/.inputs"
 done
 rm -rf "$profile"
 
 # ---- The live agent, frame by frame: Agent Speak and Agent Think as they
 # play, and the question balloon before it is answered (scripts/tour-agent.sh,
 # on the same display). ----
-BUILD_DIR=$build TOUR_DISPLAY=$DISPLAY "$here/scripts/tour-agent.sh" "$report/agent-live" ||
+agent_key=$(inputs_key "$build/bin/agent_speech_demo.exe" "$build/bin/agent_question_demo.exe" \
+    "$build/bin/tolvane.dll" "$driver" "$here/scripts/tour-agent.sh")
+if unchanged "$report/agent-live" "$agent_key"; then
+    echo "tour: the live agent unchanged since the last tour: reused" >&2
+elif BUILD_DIR=$build TOUR_DISPLAY=$DISPLAY "$here/scripts/tour-agent.sh" "$report/agent-live"; then
+    echo "$agent_key" >"$report/agent-live/.inputs"
+else
     echo "tour: no pictures of the live agent" >&2
+fi
 
 python3 - "$report" $demos <<'EOF'
-import html, os, re, sys
+import hashlib, html, os, re, sys
 report, demos = sys.argv[1], sys.argv[2:]
+
+def digest(path):
+    return hashlib.sha256(open(path, 'rb').read()).hexdigest()
 parts = ['<!DOCTYPE html><html><head><meta charset="utf-8"><title>tolvane demos on the stand-in</title>',
          '<style>body{font-family:sans-serif;margin:2em;max-width:80em}pre{background:#f4f4f4;padding:.5em;'
          'white-space:pre-wrap;font-size:85%}img{border:1px solid #ccc;margin:.3em;vertical-align:top}'
-         '.pages img{width:32em}h2{border-bottom:2px solid #1f3f8f}</style></head><body>',
+         '.pages img{width:24em}h2{border-bottom:2px solid #1f3f8f}'
+         '.press{display:flex;gap:1em;align-items:flex-start}.press>div{flex:1;min-width:0}'
+         '.row{display:flex;flex-wrap:wrap;gap:1em;align-items:flex-start}.row figure{margin:0}'
+         '.frames figure{width:calc(50% - 1em)}.frames img{max-width:100%}'
+         '.press img{max-height:14em}pre{max-height:24em;overflow:auto}</style></head><body>',
          '<h1>tolvane demos on the stand-in library</h1>',
          '<p>Each demo was started on the stand-in <code>tolvane.dll</code> and its buttons were pressed '
          'top to bottom. Below each press: the calls it made, as the journal records them, and the screen '
-         'after it. Then every document the stand-in saved or printed, rendered page by page.</p>']
+         'after it, where it changed. Then every document the stand-in saved or printed, rendered page by page; '
+         'a page shown already is named, not shown again.</p>',
+         '<ul>' + ''.join('<li><a href="#%s">%s</a></li>' % (d, d) for d in demos)
+         + ('<li><a href="#agent-live">The live agent, frame by frame</a></li>'
+            if os.path.exists(os.path.join(report, 'agent-live', 'frames.txt')) else '') + '</ul>']
 for demo in demos:
     folder = os.path.join(report, demo)
     parts.append('<h2 id="%s">%s</h2>' % (demo, demo))
     parts.append('<img src="%s/window.png" alt="the %s window">' % (demo, demo))
+    shown = digest(os.path.join(folder, 'window.png'))
     for button in range(1, 5):
         path = os.path.join(folder, 'press-%d.txt' % button)
         if not os.path.exists(path):
             continue
         text = open(path, encoding='utf-8', errors='replace').read()
         label = re.search(r'pressing button \d+ "([^"]*)"', text)
+        # The calls beside the screen after them.
+        parts.append('<div class="press"><div>')
         parts.append('<h3>Button %d%s</h3>' % (button, ' "%s"' % html.escape(label.group(1)) if label and label.group(1) else ' (blank)'))
-        parts.append('<pre>%s</pre>' % html.escape(text.strip() or '(no call)'))
-        if os.path.exists(os.path.join(folder, 'screen-%d.png' % button)):
-            parts.append('<img src="%s/screen-%d.png" alt="the screen after it">' % (demo, button))
+        parts.append('<pre>%s</pre></div>' % html.escape(text.strip() or '(no call)'))
+        screen = os.path.join(folder, 'screen-%d.png' % button)
+        if os.path.exists(screen):
+            if digest(screen) == shown:
+                parts.append('<p><small>The screen after it: as before.</small></p>')
+            else:
+                parts.append('<img src="%s/screen-%d.png" alt="the screen after it">' % (demo, button))
+                shown = digest(screen)
+        parts.append('</div>')
     documents = sorted(f for f in os.listdir(os.path.join(folder, 'documents')) if f.endswith('.rtf'))
     if not documents:
         parts.append('<p>No document.</p>')
+    blank_file = os.path.join(folder, 'pages', 'blank.txt')
+    blank = set(open(blank_file).read().split()) if os.path.exists(blank_file) else set()
+    pages_seen = {}
+    parts.append('<div class="row">')
     for document in documents:
         stem = document[:-4]
         pages = sorted((f for f in os.listdir(os.path.join(folder, 'pages'))
                         if re.fullmatch(re.escape(stem) + r'-\d+\.png', f)),
                        key=lambda f: int(re.search(r'-(\d+)\.png$', f).group(1)))
         what = 'printed' if re.search(r'-print\d+$', stem) else 'saved'
-        parts.append('<h3>%s <small>(%s, <a href="%s/documents/%s">RTF</a>)</small></h3><div class="pages">'
+        parts.append('<figure><h3>%s <small>(%s, <a href="%s/documents/%s">RTF</a>)</small></h3>'
                      % (html.escape(document), what, demo, html.escape(document)))
-        parts.extend('<img src="%s/pages/%s" alt="page %d">' % (demo, html.escape(p), i + 1) for i, p in enumerate(pages))
-        parts.append('</div>')
+        digests = [digest(os.path.join(folder, 'pages', p)) for p in pages]
+        if pages and all(p in blank for p in pages):
+            parts.append('<p>Empty: the document holds nothing to show.</p>')
+        elif digests and all(d in pages_seen for d in digests):
+            parts.append('<p>The same %s as %s above.</p>' % ('page' if len(pages) == 1 else 'pages',
+                                                            html.escape(pages_seen[digests[0]])))
+        else:
+            parts.append('<div class="pages">')
+            parts.extend('<img src="%s/pages/%s" alt="page %d">' % (demo, html.escape(p), i + 1) for i, p in enumerate(pages))
+            parts.append('</div>')
+        parts.append('</figure>')
+        for d in digests:
+            pages_seen.setdefault(d, document)
+    parts.append('</div>')
 # The live agent, frame by frame: the pictures of scripts/tour-agent.sh.
 frames = os.path.join(report, 'agent-live', 'frames.txt')
 if os.path.exists(frames):
     parts.append('<h2 id="agent-live">The live agent, frame by frame</h2>')
     parts.append('<p>Agent Speak and Agent Think as they play, and the question balloon before it is answered '
                  '(<a href="agent-live/index.html">on a page of their own</a>).</p>')
+    parts.append('<div class="row frames">')
     for line in open(frames, encoding='utf-8'):
         name, _, caption = line.rstrip('\n').partition('\t')
         parts.append('<figure><img src="agent-live/%s" alt="%s"><figcaption>%s</figcaption></figure>'
                      % (html.escape(name), html.escape(name), html.escape(caption)))
+    parts.append('</div>')
 parts.append('</body></html>')
 open(os.path.join(report, 'index.html'), 'w', encoding='utf-8').write('\n'.join(parts))
 EOF

@@ -2,6 +2,8 @@
  * tolvane_driver.cpp - presses a running demo's buttons as a person would,
  * for scripts that show a demo on a display without anybody at it.
  *
+ *   tolvane_driver running         says whether a demo runs (its single-instance
+ *                                  mutex exists) and its window title, at once
  *   tolvane_driver wait            waits for a demo's tool window
  *   tolvane_driver press N [N...]  presses buttons 1 to 4 (top to bottom) in
  *                                  turn, answering each message box with OK
@@ -14,8 +16,13 @@
  *                                  balloon saying something
  *   tolvane_driver choose ITEM     answers the question balloon with that item
  *   tolvane_driver ok              answers the message box with OK
+ *
+ * Every line it prints starts with "presser: ", so that it stands apart from
+ * the journal lines it is shown among; each question and message box is
+ * reported as it is answered, in its place among the calls.
  */
 #include <windows.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -24,6 +31,45 @@
 #include "desktop.h"
 
 static const DWORD msTimeout = 30000;
+
+/* One line on standard output (bError: standard error), marked as ours. */
+static void Say(bool bError, const char *szFormat, ...)
+{
+    FILE *pOut = bError ? stderr : stdout;
+    va_list args;
+
+    fputs("presser: ", pOut);
+    va_start(args, szFormat);
+    vfprintf(pOut, szFormat, args);
+    va_end(args);
+    fputc('\n', pOut);
+    fflush(pOut);
+}
+
+static const char szUsage[] =
+    "usage: tolvane_driver running | wait | press N [N...] | post N | await CLASS [TEXT] | choose ITEM | ok";
+
+/* What the press's watchers see, reported at once. */
+static void ReportBox(HWND hBox)
+{
+    BoxSeen box = ReadBox(hBox);
+    Say(false, "  message box \"%s\": \"%s\" (answered OK)", box.strCaption.c_str(), box.strText.c_str());
+    DismissBox(hBox);
+}
+
+static void ReportQuestion(HWND hQuestion)
+{
+    QuestionSeen question = ReadQuestion(hQuestion);
+    std::string strItems;
+    for (size_t j = 0; j < question.items.size(); j++)
+        strItems += " \"" + question.items[j] + "\"";
+    if (question.items.empty())
+        Say(false, "  question \"%s\": (closed)", question.strHeading.c_str());
+    else
+        Say(false, "  question \"%s\":%s (answered \"%s\")", question.strHeading.c_str(), strItems.c_str(),
+            question.items[0].c_str());
+    AnswerFirstItem(hQuestion, question);
+}
 
 /* The demo's window: the one of class "TOLVANE", whichever demo runs. */
 static HWND WaitForAnyDemo(std::vector<HWND> *pButtons)
@@ -45,28 +91,16 @@ static int Press(HWND hWnd, const std::vector<HWND> &buttons, int nButton)
 {
     DWORD dwProcessId = 0;
     GetWindowThreadProcessId(hWnd, &dwProcessId);
-    printf("pressing button %d \"%s\"\n", nButton, WindowText(buttons[nButton - 1]).c_str());
-    fflush(stdout);
+    Say(false, "pressing button %d \"%s\"", nButton, WindowText(buttons[nButton - 1]).c_str());
 
-    BoxWatcherStart(dwProcessId);
-    QuestionWatcherStart(dwProcessId);
+    WindowWatcher boxes, questions;
+    WindowWatcherStart(&boxes, dwProcessId, "#32770", ReportBox);
+    WindowWatcherStart(&questions, dwProcessId, QUESTION_CLASS, ReportQuestion);
     bool bHandled = PressButton(buttons[nButton - 1], msTimeout);
-    std::vector<QuestionSeen> questions = QuestionWatcherStop();
-    std::vector<BoxSeen> boxes = BoxWatcherStop();
-    for (size_t i = 0; i < questions.size(); i++) {
-        printf("  question \"%s\":", questions[i].strHeading.c_str());
-        for (size_t j = 0; j < questions[i].items.size(); j++)
-            printf(" \"%s\"", questions[i].items[j].c_str());
-        if (questions[i].items.empty())
-            printf(" (closed)\n");
-        else
-            printf(" (answered \"%s\")\n", questions[i].items[0].c_str());
-    }
-    for (size_t i = 0; i < boxes.size(); i++)
-        printf("  message box \"%s\": \"%s\" (answered OK)\n", boxes[i].strCaption.c_str(), boxes[i].strText.c_str());
-    fflush(stdout);
+    WindowWatcherStop(&questions);
+    WindowWatcherStop(&boxes);
     if (!bHandled) {
-        fprintf(stderr, "tolvane_driver: button %d was not handled in time\n", nButton);
+        Say(true, "button %d was not handled in time", nButton);
         return 0;
     }
     return 1;
@@ -83,7 +117,7 @@ static HWND Await(DWORD dwProcessId, const char *szClass, const char *szText)
                 return windows[i];
         Sleep(10);
     } while (GetTickCount() - msStart < msTimeout);
-    fprintf(stderr, "tolvane_driver: no window \"%s\" %s%s%s appeared\n", szClass,
+    Say(true, "no window \"%s\" %s%s%s appeared", szClass,
             szText != NULL ? "saying \"" : "", szText != NULL ? szText : "", szText != NULL ? "\"" : "");
     return NULL;
 }
@@ -100,7 +134,7 @@ static int TourStep(HWND hWnd, const std::vector<HWND> &buttons, int argc, char 
     if (strcmp(argv[1], "choose") == 0 && argc == 3) {
         HWND hQuestion = Await(dwProcessId, QUESTION_CLASS, NULL);
         if (hQuestion == NULL || !ChooseItem(hQuestion, argv[2])) {
-            fprintf(stderr, "tolvane_driver: no item \"%s\" to choose\n", argv[2]);
+            Say(true, "no item \"%s\" to choose", argv[2]);
             return 1;
         }
         return 0;
@@ -109,14 +143,12 @@ static int TourStep(HWND hWnd, const std::vector<HWND> &buttons, int argc, char 
         HWND hBox = WaitForBox(dwProcessId, msTimeout);
         if (hBox == NULL)
             return 1;
-        BoxSeen box = ReadBox(hBox);
-        printf("  message box \"%s\": \"%s\" (answered OK)\n", box.strCaption.c_str(), box.strText.c_str());
-        DismissBox(hBox);
+        ReportBox(hBox);
         while (IsWindow(hBox))
             Sleep(10);
         return 0;
     }
-    fprintf(stderr, "usage: tolvane_driver wait | press N [N...] | post N | await CLASS [TEXT] | choose ITEM | ok\n");
+    fprintf(stderr, "%s\n", szUsage);
     return 2;
 }
 
@@ -124,21 +156,34 @@ int main(int argc, char **argv)
 {
     std::vector<HWND> buttons;
 
-    static const char *const aszCommand[] = { "wait", "press", "post", "await", "choose", "ok" };
+    static const char *const aszCommand[] = { "running", "wait", "press", "post", "await", "choose", "ok" };
     size_t iCommand = 0;
     while (argc >= 2 && iCommand < sizeof aszCommand / sizeof aszCommand[0] && strcmp(argv[1], aszCommand[iCommand]) != 0)
         iCommand++;
     if (argc < 2 || iCommand == sizeof aszCommand / sizeof aszCommand[0]) {
-        fprintf(stderr, "usage: tolvane_driver wait | press N [N...] | post N | await CLASS [TEXT] | choose ITEM | ok\n");
+        fprintf(stderr, "%s\n", szUsage);
         return 2;
+    }
+    if (strcmp(argv[1], "running") == 0) {
+        /* The demos' single-instance mutex: held from start-up to the end. */
+        HANDLE hMutex = OpenMutexA(SYNCHRONIZE, FALSE, "tolvane");
+        if (hMutex == NULL)
+            return 1;
+        CloseHandle(hMutex);
+        HWND hDemo = FindWindowA("TOLVANE", NULL);
+        if (hDemo != NULL)
+            Say(false, "the demo \"%s\"", WindowText(hDemo).c_str());
+        else
+            Say(false, "a demo");
+        return 0;
     }
     HWND hWnd = WaitForAnyDemo(&buttons);
     if (hWnd == NULL) {
-        fprintf(stderr, "tolvane_driver: no demo window appeared\n");
+        Say(true, "no demo window appeared");
         return 1;
     }
     if (strcmp(argv[1], "wait") == 0) {
-        printf("demo window \"%s\" is shown\n", WindowText(hWnd).c_str());
+        Say(false, "demo window \"%s\" is shown", WindowText(hWnd).c_str());
         return 0;
     }
     if (strcmp(argv[1], "press") != 0)
@@ -146,7 +191,7 @@ int main(int argc, char **argv)
     for (int i = 2; i < argc; i++) {
         int nButton = atoi(argv[i]);
         if (nButton < 1 || nButton > 4) {
-            fprintf(stderr, "tolvane_driver: no button \"%s\" (1 to 4)\n", argv[i]);
+            Say(true, "no button \"%s\" (1 to 4)", argv[i]);
             return 2;
         }
         if (!Press(hWnd, buttons, nButton))

@@ -43,14 +43,19 @@ bool ChooseItem(HWND hQuestion, const std::string &strItem)
 static WindowWatcher questionWatcher;          /* answers the question balloons */
 static std::vector<QuestionSeen> questionsSeen; /* what they asked */
 
-static void AnswerQuestion(HWND hQuestion)
+void AnswerFirstItem(HWND hQuestion, const QuestionSeen &question)
 {
-    QuestionSeen question = ReadQuestion(hQuestion);
-    questionsSeen.push_back(question);
     if (!question.buttons.empty())
         PostMessageA(question.buttons[0], BM_CLICK, 0, 0);
     else
         PostMessageA(hQuestion, WM_CLOSE, 0, 0);
+}
+
+static void AnswerQuestion(HWND hQuestion)
+{
+    QuestionSeen question = ReadQuestion(hQuestion);
+    questionsSeen.push_back(question);
+    AnswerFirstItem(hQuestion, question);
 }
 
 void QuestionWatcherStart(DWORD dwProcessId)

@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# What the scripts share, sourced first (it answers --help) and before setup.sh:
+#   at_exit CMD            runs CMD when the script ends, however it ends
+#                          (Ctrl-C included); the last registered runs first
+#   start_virtual_display  a new Xvfb on a free display number, stopped at exit
+#   private_prefix TEMPLATE VAR  a Wine prefix of this run's own, copied from
+#                          TEMPLATE, ended and removed at exit; its path in VAR
+#   build_targets CONFIGURE_ARGS [TARGET...]  builds, one progress line per step
+#   linux_paths            a filter: each Wine path in a "# " line gets its
+#                          Linux path beside it
+# Every message starts with "$tag: " (the script's name).
+
+tag=${tag:-$(basename "$0" .sh)}
+say() { echo "$tag: $*" >&2; }
+die() { say "$*"; exit 1; }
+
+# ---- Ending what the script started ----
+# Background jobs of a script ignore Ctrl-C, and Wine's processes outlive
+# whoever started them, so the script ends them itself.
+cleanup_steps=()
+at_exit() { cleanup_steps+=("$1"); }
+run_cleanup() {
+    local i
+    trap '' INT TERM    # a second Ctrl-C must not leave the cleanup half done
+    set +e
+    for ((i = ${#cleanup_steps[@]} - 1; i >= 0; i--)); do
+        eval "${cleanup_steps[i]}"
+    done
+    cleanup_steps=()
+}
+trap run_cleanup EXIT
+trap 'echo >&2; say "interrupted: ending what it started"; exit 130' INT
+trap 'say "terminated: ending what it started"; exit 143' TERM
+
+# A command in the background that the cleanup ends, and that Ctrl-C does not
+# keep the script from noticing: use "wait_for PID" rather than running it in
+# the foreground.
+wait_for() {
+    local status=0
+    wait "$1" || status=$?
+    return $status
+}
+
+# ---- A virtual display of the run's own ----
+start_virtual_display() {
+    local number_file pid number=
+    number_file=$(mktemp)
+    # Xvfb writes the display number it took to file descriptor 3 once it is ready.
+    # setsid: Ctrl-C would end it at once, before the programs on it could quit.
+    setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" </dev/null >/dev/null 2>&1 &
+    pid=$!
+    at_exit "kill $pid 2>/dev/null; wait $pid 2>/dev/null"
+    for _ in $(seq 200); do
+        number=$(cat "$number_file")
+        [ -n "$number" ] || ! kill -0 "$pid" 2>/dev/null && break
+        sleep 0.05
+    done
+    rm -f "$number_file"
+    [ -n "$number" ] || die "the virtual display (Xvfb) did not start"
+    export DISPLAY=:$number
+}
+
+# ---- A Wine prefix of the run's own ----
+# Each prefix has a Wine session of its own (its own wineserver, windows and
+# single-instance mutex), so nothing another run does can reach into this one.
+# The system DLLs, nearly all of the prefix, are hard-linked (Wine only reads
+# them); the rest (registry, users' folders, the sample files) is copied.
+end_prefix() {
+    local prefix=$1 server_dir
+    WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 </dev/null
+    WINEPREFIX=$prefix wineserver -w >/dev/null 2>&1 </dev/null
+    # Debian's Wine keeps the session's socket in a temporary folder it names here.
+    server_dir=$(cat "$prefix/wineserver" 2>/dev/null)
+    case "$server_dir" in wine-*) rm -rf "${TMPDIR:-/tmp}/$server_dir" ;; esac
+    rm -rf "$prefix"
+}
+
+# Prefixes of runs that were killed outright (no cleanup): "NAME-PID-XXXXXX".
+sweep_prefixes() {
+    local prefix pid
+    for prefix in "$TOLVANE_HOME"/sessions/*-*-*; do
+        [ -d "$prefix" ] || continue
+        pid=${prefix%-*}
+        pid=${pid##*-}
+        kill -0 "$pid" 2>/dev/null || end_prefix "$prefix"
+    done
+}
+
+private_prefix() {
+    local template=$1 prefix
+    [ -f "$template/.tolvane-ready" ] || die "no Wine prefix $template"
+    mkdir -p "$TOLVANE_HOME/sessions"
+    sweep_prefixes
+    prefix=$(mktemp -d "$TOLVANE_HOME/sessions/$(basename "$template")-$$-XXXXXX")
+    at_exit "end_prefix '$prefix'"
+    tar -C "$template" --exclude=./wineserver --exclude=./drive_c/windows/system32 -cf - . | tar -C "$prefix" -xf -
+    cp -al "$template/drive_c/windows/system32" "$prefix/drive_c/windows/" 2>/dev/null ||
+        cp -a "$template/drive_c/windows/system32" "$prefix/drive_c/windows/"
+    # Every program start then costs a tenth of a second; wineserver -k ends it.
+    WINEPREFIX=$prefix wineserver -p >/dev/null 2>&1 </dev/null
+    printf -v "$2" %s "$prefix"
+}
+
+# ---- The build ----
+build=${BUILD_DIR:-$here/build}
+
+build_targets() {
+    local configure=$1 log status
+    shift
+    log=$(mktemp)
+    at_exit "rm -f '$log'"
+    if [ ! -f "$build/CMakeCache.txt" ]; then
+        say "configuring the build in $build (the first time takes a while)"
+    fi
+    # shellcheck disable=SC2086 # the configure arguments are words
+    cmake --preset mingw-cross -S "$here" -B "$build" $configure >"$log" 2>&1 ||
+        { cat "$log" >&2; die "configuring the build failed"; }
+    status=0
+    cmake --build "$build" -j "$(nproc)" ${1:+--target "$@"} 2>&1 | tee "$log" |
+        grep --line-buffered -E '^\[ *[0-9]+%\] (Building|Linking|Generating)|warning:' |
+        sed -u "s/^/$tag: /" >&2 || true
+    status=${PIPESTATUS[0]}
+    if [ "$status" != 0 ]; then
+        cat "$log" >&2
+        die "the build failed"
+    fi
+}
+
+# ---- Output a person can follow ----
+# The stand-in names files as Windows sees them (Z:\work\... is /work/...,
+# C:\... is the prefix's drive_c, or the folder drive_c names).
+linux_paths() {
+    awk -v drive_c="${drive_c:-$WINEPREFIX/drive_c}" '
+        /^# / && match($0, /[A-Za-z]:\\[^ "]*/) {
+            path = substr($0, RSTART, RLENGTH)
+            linux = substr(path, 3)
+            gsub(/\\/, "/", linux)
+            drive = tolower(substr(path, 1, 1))
+            if (drive == "c") linux = drive_c linux
+            else if (drive != "z") { print; fflush(); next }
+            print $0 "  [" linux "]"
+            fflush()
+            next
+        }
+        { print; fflush() }'
+}
+
+# A script's usage: the comment at its top, from the second line to the first
+# line that is not a comment.
+usage() {
+    sed -n '2,/^[^#]/{/^#/s/^# \{0,1\}//p}' "$0"
+}
+case "${1:-}" in
+    -h|--help) usage; exit 0 ;;
+esac

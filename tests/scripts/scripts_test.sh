@@ -1,0 +1,261 @@
+#!/usr/bin/env bash
+# The scripts as a person runs them, slightly wrong included.  One case per
+# call (ctest runs each, from scripts/test.sh's environment):
+#   help                 every script's --help, an unknown demo
+#   two_unattended_runs  two run-demo.sh at once, no display (or one that does
+#                        not answer): both pass, apart
+#   one_on_a_display     a second run on the same display says so at once and
+#                        leaves nothing; --stop ends the first; a demo started
+#                        by hand is found too
+#   ctrl_c               Ctrl-C during a run ends all it started; the next passes
+#   display_untouched    the test run with DISPLAY set leaves that display alone
+# Every process a script under test starts carries a mark in its environment:
+# after the script, no process with its mark may be left, nor a file it added
+# to the case's temporary folder.
+case=${1:?usage: scripts_test.sh CASE}
+set -u
+here=$(cd "$(dirname "$0")/../.." && pwd)
+cd "$here"
+: "${BUILD_DIR:?run through scripts/test.sh}" "${WINEPREFIX_RUN:?run through scripts/test.sh}"
+tag=scripts_test
+. "$here/scripts/session.sh"
+demos="open_print_demo shapes_demo letter_demo agent_speech_demo agent_question_demo"
+
+# The case's own temporary folder, and its own copy of the prefix that runs
+# on a display share (Wine finds a prefix's session through the temporary
+# folder, so all of the case's programs use this one).
+scratch=$(mktemp -d)
+at_exit "rm -rf '$scratch'"
+export TMPDIR=$scratch/tmp
+mkdir "$TMPDIR"
+private_prefix "$WINEPREFIX_RUN" WINEPREFIX_RUN
+export WINEPREFIX_RUN
+xvfb_pids=()
+
+# The documents folders of the case's runs go when it ends.
+mkdir -p "$BUILD_DIR/documents"
+ls -A "$BUILD_DIR/documents" >"$scratch/documents-before"
+at_exit "ls -A '$BUILD_DIR/documents' | grep -vxF -f '$scratch/documents-before' | sed 's|^|$BUILD_DIR/documents/|' | xargs -r rm -rf"
+
+# A case that fails ends what it started: the scripts first, so that they
+# clean up after themselves, then whatever is left, then its displays.
+end_the_case() {
+    local pid proc
+    for proc in /proc/[0-9]*; do
+        tr '\0' '\n' 2>/dev/null <"$proc/environ" | grep -q "^TOLVANE_TEST_MARK=.*-$$\$" || continue
+        case "$(tr '\0' ' ' 2>/dev/null <"$proc/cmdline")" in
+            *scripts/*.sh*) kill -TERM "${proc#/proc/}" 2>/dev/null ;;
+        esac
+    done
+    for _ in $(seq 150); do [ -z "$(marked_pids)" ] && break; sleep 0.1; done
+    for pid in $(marked_pids); do kill -KILL "$pid" 2>/dev/null; done
+    for pid in "${xvfb_pids[@]}"; do kill "$pid" 2>/dev/null; done
+}
+marked_pids() {
+    running_of '.*' | sed -n 's/^process \([0-9]*\):.*/\1/p'
+}
+at_exit end_the_case
+
+fail() { echo "FAIL ($case): $*" >&2; exit 1; }
+
+# mark NAME, in the subshell that then runs what is tested: its processes
+# carry the mark, and what the temporary folder held before is noted.
+mark() {
+    export TOLVANE_TEST_MARK=$1-$$
+    ls -A "$TMPDIR" >"$scratch/before-$1"
+}
+
+# running_of NAME: the processes of run NAME still running.  Wine's own
+# services in the shared prefix (started by whichever program came first,
+# ended with its wineserver) are not the run's.
+running_of() {
+    local proc cmd
+    for proc in /proc/[0-9]*; do
+        tr '\0' '\n' 2>/dev/null <"$proc/environ" | grep -qx "TOLVANE_TEST_MARK=$1-$$" || continue
+        cmd=$(tr '\0' ' ' 2>/dev/null <"$proc/cmdline")
+        if tr '\0' '\n' 2>/dev/null <"$proc/environ" | grep -qx "WINEPREFIX=$WINEPREFIX_RUN"; then
+            case "$cmd" in *wineserver*|*'C:\windows\system32\'*) continue ;; esac
+        fi
+        echo "process ${proc#/proc/}: $cmd"
+    done
+}
+
+# expect_nothing_left NAME: no process of run NAME, and no file it added to
+# the temporary folder.
+expect_nothing_left() {
+    local left
+    left=$(running_of "$1"; ls -A "$TMPDIR" | grep -vxF -f "$scratch/before-$1" | sed 's/^/file: /')
+    [ -z "$left" ] || fail "run $1 left behind:"$'\n'"$left"
+}
+
+# wait_for_line FILE TEXT SECONDS
+wait_for_line() {
+    for _ in $(seq $(($3 * 10))); do
+        grep -qF "$2" "$1" && return 0
+        sleep 0.1
+    done
+    fail "no \"$2\" in $1 after $3 s:"$'\n'"$(cat "$1")"
+}
+
+# ended PID SECONDS: waits for a background process to end; its status in $ended_status.
+ended() {
+    for _ in $(seq $(($2 * 10))); do
+        kill -0 "$1" 2>/dev/null || { wait "$1"; ended_status=$?; return 0; }
+        sleep 0.1
+    done
+    fail "process $1 still runs after $2 s"
+}
+
+# A display of the test's own, standing for a person's, in $display (not
+# called in a subshell, which would lose the Xvfb's process id).
+own_display() {
+    local number_file=$scratch/display-$RANDOM
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" </dev/null >/dev/null 2>&1 &
+    xvfb_pids+=($!)
+    for _ in $(seq 100); do [ -s "$number_file" ] && break; sleep 0.1; done
+    [ -s "$number_file" ] || fail "Xvfb did not start"
+    display=:$(cat "$number_file")
+}
+
+# As from a terminal: a process group of its own, Ctrl-C not ignored.
+from_terminal='import os, signal, sys
+signal.signal(signal.SIGINT, signal.SIG_DFL)
+os.setpgrp()
+os.execvp(sys.argv[1], sys.argv[1:])'
+
+case_help() {
+    local script out status
+    for script in setup run-demo test tour tour-agent bench; do
+        out=$(timeout 20 "./scripts/$script.sh" --help 2>&1)
+        status=$?
+        [ "$status" = 0 ] || fail "$script.sh --help: exit code $status: $out"
+        grep -q "scripts/$script.sh" <<<"$out" || fail "$script.sh --help does not show its usage: $out"
+    done
+    out=$(./scripts/run-demo.sh no_such_demo 2>&1)
+    status=$?
+    [ "$status" = 2 ] || fail "an unknown demo: exit code $status"
+    for demo in $demos; do
+        grep -q "$demo" <<<"$out" || fail "an unknown demo: $demo not named in: $out"
+    done
+}
+
+case_two_unattended_runs() {
+    local run pids=() status folder
+    # The second with a DISPLAY that names no server: said, and run unattended.
+    (mark a; unset DISPLAY; exec ./scripts/run-demo.sh open_print_demo) >"$scratch/a.log" 2>&1 &
+    pids+=($!)
+    (mark b; export DISPLAY=:9999; exec ./scripts/run-demo.sh open_print_demo) >"$scratch/b.log" 2>&1 &
+    pids+=($!)
+    for run in a b; do
+        ended "${pids[0]}" 120
+        pids=("${pids[@]:1}")
+        status=$ended_status
+        [ "$status" = 0 ] || fail "run $run: exit code $status:"$'\n'"$(cat "$scratch/$run.log")"
+        grep -q 'presser: pressing button 4 "Quit"' "$scratch/$run.log" || fail "run $run pressed no Quit"
+        folder=$(sed -n 's/.*its documents are in \([^;]*\);.*/\1/p' "$scratch/$run.log")
+        [ -f "$folder/Test-print1.rtf" ] && [ -f "$folder/Test.rtf" ] ||
+            fail "run $run: no documents in \"$folder\":"$'\n'"$(cat "$scratch/$run.log")"
+        echo "$folder" >>"$scratch/folders"
+    done
+    for run in a b; do expect_nothing_left "$run"; done
+    grep -q "DISPLAY=:9999 does not answer.*running unattended" "$scratch/b.log" ||
+        fail "a DISPLAY with no server was not said:"$'\n'"$(cat "$scratch/b.log")"
+    [ "$(sort -u "$scratch/folders" | wc -l)" = 2 ] || fail "the two runs shared a documents folder"
+}
+
+case_one_on_a_display() {
+    local display pid status
+    own_display
+    export DISPLAY=$display
+    (mark first; exec ./scripts/run-demo.sh letter_demo) >"$scratch/first.log" 2>&1 &
+    pid=$!
+    wait_for_line "$scratch/first.log" "is on your display" 120
+
+    # The second run on the display: at once, plainly, and nothing left.
+    SECONDS=0
+    (mark second; exec ./scripts/run-demo.sh letter_demo) >"$scratch/second.log" 2>&1
+    status=$?
+    [ "$status" = 1 ] || fail "the second run: exit code $status:"$'\n'"$(cat "$scratch/second.log")"
+    [ "$SECONDS" -le 15 ] || fail "the second run took $SECONDS s to say no"
+    grep -q "another run-demo.sh (process $pid) shows a demo on the display;.*--stop" "$scratch/second.log" ||
+        fail "the second run did not say why:"$'\n'"$(cat "$scratch/second.log")"
+    expect_nothing_left second
+
+    # --stop ends the first through its Quit button.
+    (mark stop; exec ./scripts/run-demo.sh --stop) >"$scratch/stop.log" 2>&1 ||
+        fail "--stop failed:"$'\n'"$(cat "$scratch/stop.log")"
+    ended "$pid" 30
+    grep -q 'presser: pressing button 4 "Quit"' "$scratch/first.log" ||
+        fail "the first run was not ended through Quit:"$'\n'"$(cat "$scratch/first.log")"
+    expect_nothing_left first
+    expect_nothing_left stop
+
+    # A demo started by hand in the prefix is found, and --stop ends it too.
+    (mark by-hand; cd "$BUILD_DIR/bin" && WINEPREFIX=$WINEPREFIX_RUN exec wine shapes_demo.exe) </dev/null >/dev/null 2>&1 &
+    pid=$!
+    WINEPREFIX=$WINEPREFIX_RUN timeout 60 wine "$BUILD_DIR/tools/tolvane_driver.exe" wait >/dev/null 2>&1 </dev/null
+    (mark third; exec ./scripts/run-demo.sh letter_demo) >"$scratch/third.log" 2>&1
+    status=$?
+    [ "$status" = 1 ] && grep -q 'is already running' "$scratch/third.log" ||
+        fail "a demo started by hand was not found ($status):"$'\n'"$(cat "$scratch/third.log")"
+    expect_nothing_left third
+    (mark stop2; exec ./scripts/run-demo.sh --stop) >"$scratch/stop2.log" 2>&1 ||
+        fail "--stop failed:"$'\n'"$(cat "$scratch/stop2.log")"
+    ended "$pid" 30
+    [ "$ended_status" = 0 ] || fail "the demo started by hand ended with $ended_status, not through Quit"
+    expect_nothing_left by-hand
+}
+
+case_ctrl_c() {
+    local display pid mode
+    own_display
+    # On a display: the demo waits for a person, so Ctrl-C comes mid-run.
+    # Unattended: Ctrl-C once its window is up, as the presser starts.
+    for mode in display unattended; do
+        if [ "$mode" = display ]; then
+            (mark "$mode"; export DISPLAY=$display; exec python3 -c "$from_terminal" ./scripts/run-demo.sh letter_demo) \
+                >"$scratch/$mode.log" 2>&1 &
+            pid=$!
+            wait_for_line "$scratch/$mode.log" "is on your display" 120
+        else
+            (mark "$mode"; unset DISPLAY; exec python3 -c "$from_terminal" ./scripts/run-demo.sh letter_demo) \
+                >"$scratch/$mode.log" 2>&1 &
+            pid=$!
+            wait_for_line "$scratch/$mode.log" "presser: demo window" 120
+        fi
+        kill -INT -- -"$pid"
+        ended "$pid" 30
+        if [ "$ended_status" != 0 ]; then
+            [ "$ended_status" = 130 ] || fail "$mode: exit code $ended_status after Ctrl-C"
+            grep -q "interrupted: ending what it started" "$scratch/$mode.log" ||
+                fail "$mode: Ctrl-C not said:"$'\n'"$(cat "$scratch/$mode.log")"
+        fi
+        expect_nothing_left "$mode"
+    done
+    grep -q 'presser: pressing button 4 "Quit"' "$scratch/display.log" ||
+        fail "Ctrl-C did not end the demo through Quit:"$'\n'"$(cat "$scratch/display.log")"
+    # And the next run works at once.
+    (mark next; unset DISPLAY; exec ./scripts/run-demo.sh open_print_demo) >"$scratch/next.log" 2>&1 ||
+        fail "the run after Ctrl-C failed:"$'\n'"$(cat "$scratch/next.log")"
+    expect_nothing_left next
+}
+
+case_display_untouched() {
+    local display pid before windows
+    own_display
+    before=$(xwininfo -display "$display" -root -children | grep -c '^ *0x')
+    (mark tests; export DISPLAY=$display; exec ./scripts/test.sh -R '^e2e_on_display$') >"$scratch/tests.log" 2>&1 &
+    pid=$!
+    # Any window of ours would show as a new child of the root while it runs.
+    while kill -0 "$pid" 2>/dev/null; do
+        windows=$(xwininfo -display "$display" -root -children | grep -c '^ *0x')
+        [ "$windows" = "$before" ] || fail "a window appeared on DISPLAY=$display"
+        sleep 0.2
+    done
+    wait "$pid" || fail "the test run failed:"$'\n'"$(cat "$scratch/tests.log")"
+    grep -q "100% tests passed" "$scratch/tests.log" || fail "no test ran:"$'\n'"$(cat "$scratch/tests.log")"
+    expect_nothing_left tests
+}
+
+"case_$case"
+echo "PASS ($case)"
