@@ -7,7 +7,7 @@ extern "C" __declspec(naked) void _chkstk(void)
 {
     __asm {
         push ecx
-        lea ecx, [esp + 8]              ; the caller's ESP before the call
+        lea ecx, [esp + 8]              // the caller's ESP before the call
         cmp eax, 1000h
         jb last
     probe:
@@ -19,11 +19,11 @@ extern "C" __declspec(naked) void _chkstk(void)
     last:
         sub ecx, eax
         test dword ptr [ecx], ecx
-        lea eax, [esp + 4]              ; where the return address is
-        mov esp, ecx                    ; the new top of the stack
-        mov ecx, dword ptr [eax - 4]    ; ECX as it came
-        push dword ptr [eax]            ; the return address, on the new top
-        sub eax, esp                    ; EAX as it came: the size
+        lea eax, [esp + 4]              // where the return address is
+        mov esp, ecx                    // the new top of the stack
+        mov ecx, dword ptr [eax - 4]    // ECX as it came
+        push dword ptr [eax]            // the return address, on the new top
+        sub eax, esp                    // EAX as it came: the size
         ret
     }
 }

@@ -72,6 +72,8 @@ running_of() {
     local proc cmd
     for proc in /proc/[0-9]*; do
         tr '\0' '\n' 2>/dev/null <"$proc/environ" | grep -qx "TOLVANE_TEST_MARK=$1-$$" || continue
+        # A zombie has ended; only its parent has not yet been told.
+        ! grep -q '^State:[[:space:]]*Z' "$proc/status" 2>/dev/null || continue
         cmd=$(tr '\0' ' ' 2>/dev/null <"$proc/cmdline")
         if tr '\0' '\n' 2>/dev/null <"$proc/environ" | grep -qx "WINEPREFIX=$WINEPREFIX_RUN"; then
             case "$cmd" in *wineserver*|*'C:\windows\system32\'*) continue ;; esac
@@ -84,7 +86,12 @@ running_of() {
 # the temporary folder.
 expect_nothing_left() {
     local left
-    left=$(running_of "$1"; ls -A "$TMPDIR" | grep -vxF -f "$scratch/before-$1" | sed 's/^/file: /')
+    # A process that is ending when the script returns gets a moment to go.
+    for _ in 1 2 3 4 5; do
+        left=$(running_of "$1"; ls -A "$TMPDIR" | grep -vxF -f "$scratch/before-$1" | sed 's/^/file: /')
+        [ -n "$left" ] || break
+        sleep 0.5
+    done
     [ -z "$left" ] || fail "run $1 left behind:"$'\n'"$left"
 }
 
