@@ -77,8 +77,10 @@ void Snapshot(const struct Document *pDoc)
     if (hFile != INVALID_HANDLE_VALUE)
         CloseHandle(hFile);
     BufferFree(&rtf);
-    if (bWritten && !MoveFileExA(szTemp, szPath, MOVEFILE_REPLACE_EXISTING))
-        bWritten = FALSE, dwError = GetLastError();
+    if (bWritten && !MoveFileExA(szTemp, szPath, MOVEFILE_REPLACE_EXISTING)) {
+        bWritten = FALSE;
+        dwError = GetLastError();
+    }
     if (!bWritten) {
         DeleteFileA(szTemp);
         GiveUp("cannot write into", dwError);
