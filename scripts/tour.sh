@@ -6,8 +6,13 @@
 #   <demo>/window.png     the demo's tool window
 #   <demo>/press-N.txt    what pressing button N did: the library calls and notes
 #   <demo>/screen-N.png   the screen after it, cut to what shows on it
+#   <demo>/shown-N-K.png  the screen as the K-th message box or question of
+#                         press N was shown, before the presser answered it
+#   <demo>/now/press-N-<title>.rtf  each document that press N changed, as it
+#                         stood after it (the stand-in's TOLVANE_SNAPSHOTS)
 #   <demo>/documents/     every document the stand-in saved or printed, as RTF
-#   <demo>/pages/         each of them rendered page by page (LibreOffice, pdftoppm)
+#   <demo>/pages/         each of them and of now/ rendered page by page
+#                         (LibreOffice, pdftoppm)
 #
 #   scripts/tour.sh [REPORT]       REPORT: the folder to write, report/ by default
 #
@@ -49,13 +54,14 @@ for demo in $demos; do
         continue
     fi
     rm -rf "$out"
-    mkdir -p "$out/documents" "$out/pages"
+    mkdir -p "$out/documents" "$out/pages" "$out/now/last"
     echo "tour: $demo" >&2
     journal=$out/journal.txt
     : >"$journal"
     (
         cd "$build/bin"
         TOLVANE_JOURNAL="Z:${journal//\//\\}" TOLVANE_OUTPUT="Z:${out//\//\\}\\documents" \
+            TOLVANE_SNAPSHOTS="Z:${out//\//\\}\\snapshots" \
             exec setsid wine "$demo.exe" </dev/null >/dev/null 2>&1
     ) &
     demo_pid=$!
@@ -64,7 +70,7 @@ for demo in $demos; do
     import -display "$DISPLAY" -window root -crop 160x350+0+0 +repage "$out/window.png"
     taken=0
     for button in 1 2 3 4; do
-        wine "$driver" press "$button" >"$out/press-$button.txt" 2>&1 || true
+        wine "$driver" press --pictures "Z:${out//\//\\}\\shown-$button" "$button" >"$out/press-$button.txt" 2>&1 || true
         if [ "$button" = 4 ]; then
             wait "$demo_pid" || true
         else
@@ -76,7 +82,20 @@ for demo in $demos; do
         lines=$(wc -l <"$journal")
         tail -n +"$((taken + 1))" "$journal" >>"$out/press-$button.txt"
         taken=$lines
+        # Each document as it stands now, kept when the press changed it.
+        for snapshot in "$out"/snapshots/*.rtf; do
+            [ -e "$snapshot" ] || continue
+            name=$(basename "$snapshot")
+            cmp -s "$snapshot" "$out/now/last/$name" && continue
+            cp "$snapshot" "$out/now/last/$name"
+            cp "$snapshot" "$out/now/press-$button-$name"
+        done
+        for shown in "$out"/shown-"$button"-*.bmp; do
+            [ -e "$shown" ] && convert "$shown" -trim +repage "${shown%.bmp}.png" && rm -f "$shown"
+        done
+        sed -i 's/\(as it was shown: shown-[0-9-]*\)\.bmp/\1.png/' "$out/press-$button.txt"
     done
+    rm -rf "$out/snapshots" "$out/now/last"
 done
 
 # Every saved or printed document, page by page.
@@ -85,8 +104,10 @@ for demo in $demos; do
     out=$report/$demo
     key=$(inputs_key "$build/bin/$demo.exe" $inputs)
     unchanged "$out" "$key" && continue
-    set -- "$out"/documents/*.rtf
-    if [ ! -e "$1" ]; then
+    shopt -s nullglob
+    set -- "$out"/documents/*.rtf "$out"/now/*.rtf
+    shopt -u nullglob
+    if [ $# = 0 ]; then
         echo "$key" >"$out/.inputs"
         continue
     fi
@@ -122,6 +143,12 @@ report, demos = sys.argv[1], sys.argv[2:]
 
 def digest(path):
     return hashlib.sha256(open(path, 'rb').read()).hexdigest()
+
+def pages_of(folder, stem):
+    """The rendered pages of a document, in order."""
+    return sorted((f for f in os.listdir(os.path.join(folder, 'pages'))
+                   if re.fullmatch(re.escape(stem) + r'-\d+\.png', f)),
+                  key=lambda f: int(re.search(r'-(\d+)\.png$', f).group(1)))
 parts = ['<!DOCTYPE html><html><head><meta charset="utf-8"><title>tolvane demos on the stand-in</title>',
          '<style>body{font-family:sans-serif;margin:2em;max-width:80em}pre{background:#f4f4f4;padding:.5em;'
          'white-space:pre-wrap;font-size:85%}img{border:1px solid #ccc;margin:.3em;vertical-align:top}'
@@ -129,12 +156,15 @@ parts = ['<!DOCTYPE html><html><head><meta charset="utf-8"><title>tolvane demos 
          '.press{display:flex;gap:1em;align-items:flex-start}.press>div{flex:1;min-width:0}'
          '.row{display:flex;flex-wrap:wrap;gap:1em;align-items:flex-start}.row figure{margin:0}'
          '.frames figure{width:calc(50% - 1em)}.frames img{max-width:100%}'
-         '.press img{max-height:14em}pre{max-height:24em;overflow:auto}</style></head><body>',
+         '.press img{max-height:14em}pre{max-height:24em;overflow:auto}'
+         '.press>.after{flex:0 1 auto;max-width:62%}.after figure{display:inline-block;margin:0 .3em;vertical-align:top}'
+         '.press .now img{max-height:none;width:24em}.press .shown img{max-height:20em}figcaption{font-size:85%}</style></head><body>',
          '<h1>tolvane demos on the stand-in library</h1>',
          '<p>Each demo was started on the stand-in <code>tolvane.dll</code> and its buttons were pressed '
-         'top to bottom. Below each press: the calls it made, as the journal records them, and the screen '
-         'after it, where it changed. Then every document the stand-in saved or printed, rendered page by page; '
-         'a page shown already is named, not shown again.</p>',
+         'top to bottom. Beside each press: the calls it made, as the journal records them; the screen after it, '
+         'where it changed; each message box or question as it was shown, before it was answered; and each '
+         'document page as it stood after the press, where the press changed it. Then every document the '
+         'stand-in saved or printed, rendered page by page; a page shown already is named, not shown again.</p>',
          '<ul>' + ''.join('<li><a href="#%s">%s</a></li>' % (d, d) for d in demos)
          + ('<li><a href="#agent-live">The live agent, frame by frame</a></li>'
             if os.path.exists(os.path.join(report, 'agent-live', 'frames.txt')) else '') + '</ul>']
@@ -143,6 +173,11 @@ for demo in demos:
     parts.append('<h2 id="%s">%s</h2>' % (demo, demo))
     parts.append('<img src="%s/window.png" alt="the %s window">' % (demo, demo))
     shown = digest(os.path.join(folder, 'window.png'))
+    blank_file = os.path.join(folder, 'pages', 'blank.txt')
+    blank = set(open(blank_file).read().split()) if os.path.exists(blank_file) else set()
+    pages_seen = {}     # a page's digest: where it was first shown
+    now = os.path.join(folder, 'now')
+    snapshots = sorted(os.listdir(now)) if os.path.isdir(now) else []
     for button in range(1, 5):
         path = os.path.join(folder, 'press-%d.txt' % button)
         if not os.path.exists(path):
@@ -152,27 +187,47 @@ for demo in demos:
         # The calls beside the screen after them.
         parts.append('<div class="press"><div>')
         parts.append('<h3>Button %d%s</h3>' % (button, ' "%s"' % html.escape(label.group(1)) if label and label.group(1) else ' (blank)'))
-        parts.append('<pre>%s</pre></div>' % html.escape(text.strip() or '(no call)'))
+        parts.append('<pre>%s</pre></div><div class="after">' % html.escape(text.strip() or '(no call)'))
         screen = os.path.join(folder, 'screen-%d.png' % button)
         if os.path.exists(screen):
             if digest(screen) == shown:
                 parts.append('<p><small>The screen after it: as before.</small></p>')
             else:
-                parts.append('<img src="%s/screen-%d.png" alt="the screen after it">' % (demo, button))
+                parts.append('<figure><img src="%s/screen-%d.png" alt="the screen after it">'
+                             '<figcaption>The screen after it</figcaption></figure>' % (demo, button))
                 shown = digest(screen)
-        parts.append('</div>')
+        # The presser's picture of each box and question, named in the line before the one that reports it.
+        for shot, what, heading in re.findall(r'\(the screen as it was shown: (shown-%d-\d+)\.png\)\n'
+                                              r'presser: +(question|message box) "([^"]*)"' % button, text):
+            if os.path.exists(os.path.join(folder, shot + '.png')):
+                parts.append('<figure class="shown"><img src="%s/%s.png" alt="the %s as it was shown"><figcaption>The %s '
+                             '"%s" as it was shown, before it was answered</figcaption></figure>'
+                             % (demo, shot, what, what, html.escape(heading.strip())))
+        # Each document the press changed, as it stood after it: a page shown already is named.
+        for snapshot in (f for f in snapshots if f.startswith('press-%d-' % button) and f.endswith('.rtf')):
+            title = snapshot[len('press-%d-' % button):-4]
+            pages = pages_of(folder, snapshot[:-4])
+            digests = [digest(os.path.join(folder, 'pages', p)) for p in pages]
+            if pages and all(p in blank for p in pages):
+                parts.append('<p><small>%s after it: empty, nothing written yet.</small></p>' % html.escape(title))
+            elif digests and all(d in pages_seen for d in digests):
+                parts.append('<p><small>%s after it: as %s.</small></p>'
+                             % (html.escape(title), html.escape(pages_seen[digests[0]])))
+            else:
+                parts.extend('<figure class="now"><img src="%s/pages/%s" alt="%s, page %d"><figcaption>%s after it'
+                             '%s</figcaption></figure>' % (demo, html.escape(p), html.escape(title), i + 1,
+                                                           html.escape(title), ', page %d' % (i + 1) if len(pages) > 1 else '')
+                             for i, p in enumerate(pages))
+            for d in digests:
+                pages_seen.setdefault(d, 'after button %d' % button)
+        parts.append('</div></div>')
     documents = sorted(f for f in os.listdir(os.path.join(folder, 'documents')) if f.endswith('.rtf'))
     if not documents:
         parts.append('<p>No document.</p>')
-    blank_file = os.path.join(folder, 'pages', 'blank.txt')
-    blank = set(open(blank_file).read().split()) if os.path.exists(blank_file) else set()
-    pages_seen = {}
     parts.append('<div class="row">')
     for document in documents:
         stem = document[:-4]
-        pages = sorted((f for f in os.listdir(os.path.join(folder, 'pages'))
-                        if re.fullmatch(re.escape(stem) + r'-\d+\.png', f)),
-                       key=lambda f: int(re.search(r'-(\d+)\.png$', f).group(1)))
+        pages = pages_of(folder, stem)
         what = 'printed' if re.search(r'-print\d+$', stem) else 'saved'
         parts.append('<figure><h3>%s <small>(%s, <a href="%s/documents/%s">RTF</a>)</small></h3>'
                      % (html.escape(document), what, demo, html.escape(document)))

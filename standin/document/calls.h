@@ -67,6 +67,14 @@ const char *DevicePart(const char *szPath);
 int SaveAs(const struct Document *pDoc, const char *szSuffix, int nFirst, int bBareFirst, int *pn,
            const char *szContext, const char *szWhat);
 
+/* ---- Snapshots (snapshots.cpp) ---- */
+
+/* TOLVANE_SNAPSHOTS, read after the output folder is known. */
+void SnapshotsConfigure(void);
+/* What the document holds now, over its last snapshot; nothing without the
+   setting or for NULL. */
+void Snapshot(const struct Document *pDoc);
+
 /* ---- The calls of each family: 1 done, or 0 refused with a note ---- */
 
 typedef int CallHandler(struct Document *pDoc, const union StandinWord *aArg, const char *szName);

@@ -2,7 +2,8 @@
  * document.cpp - what the stand-in does with document calls: it keeps a model
  * of each open document and writes it as RTF into the output folder when the
  * document is closed, when its page is printed (a numbered print file) and,
- * for what is still open, when the process ends.  This room holds the table
+ * for what is still open, when the process ends; with TOLVANE_SNAPSHOTS, also
+ * as it stands after each call (snapshots.cpp).  This room holds the table
  * of calls; each family of calls has a room of its own (format_calls.cpp,
  * text_calls.cpp, drawing_calls.cpp, opening.cpp), as do the open documents
  * and the files written.
@@ -96,6 +97,7 @@ void DocumentConfigure(void)
 {
     OpenDocumentsReset();
     FilesConfigure();
+    SnapshotsConfigure();
 }
 
 void DocumentCall(enum StandinFunction fn, const union StandinWord *aArg, int *pnResult, int bScripted)
@@ -105,6 +107,7 @@ void DocumentCall(enum StandinFunction fn, const union StandinWord *aArg, int *p
         return;     /* a scripted failure did nothing */
     if (fn == FN_WDOCUMENT_Open) {
         OpenCall(aArg, pnResult, bScripted);
+        Snapshot(ActiveDocument());
         return;
     }
     struct Document *pDoc = ActiveDocument();
@@ -123,6 +126,8 @@ void DocumentCall(enum StandinFunction fn, const union StandinWord *aArg, int *p
             bDone = aCalls[i].pfnHandler(pDoc, aArg, szName);
         if (!bDone && !bScripted)
             *pnResult = 0;
+        if (bDone && fn != FN_WDOCUMENT_Close)   /* a closed one is gone, as it last stood */
+            Snapshot(pDoc);
         return;
     }
 }

@@ -5,9 +5,12 @@
  *   tolvane_driver running         says whether a demo runs (its single-instance
  *                                  mutex exists) and its window title, at once
  *   tolvane_driver wait            waits for a demo's tool window
- *   tolvane_driver press N [N...]  presses buttons 1 to 4 (top to bottom) in
+ *   tolvane_driver press [--pictures PREFIX] N [N...]
+ *                                  presses buttons 1 to 4 (top to bottom) in
  *                                  turn, answering each message box with OK
- *                                  and each question balloon with its first item
+ *                                  and each question balloon with its first item;
+ *                                  with --pictures, the screen as each was shown
+ *                                  is saved first, as PREFIX-1.bmp, PREFIX-2.bmp...
  *
  * and, for tours that take pictures along the way:
  *   tolvane_driver post N          clicks button N without waiting for its script
@@ -47,12 +50,72 @@ static void Say(bool bError, const char *szFormat, ...)
 }
 
 static const char szUsage[] =
-    "usage: tolvane_driver running | wait | press N [N...] | post N | await CLASS [TEXT] | choose ITEM | ok";
+    "usage: tolvane_driver running | wait | press [--pictures PREFIX] N [N...] | post N | await CLASS [TEXT] | "
+    "choose ITEM | ok";
+
+static const char *szPictures;      /* press --pictures: where the screens go */
+static volatile LONG cPictures;
+
+/* The screen as a 24-bit BMP file; false when it could not be taken. */
+static bool SaveScreen(const char *szPath)
+{
+    int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+    HDC hdcScreen = GetDC(NULL);
+    HDC hdc = CreateCompatibleDC(hdcScreen);
+    HBITMAP hbm = CreateCompatibleBitmap(hdcScreen, cx, cy);
+    HGDIOBJ hOld = SelectObject(hdc, hbm);
+    bool bTaken = BitBlt(hdc, 0, 0, cx, cy, hdcScreen, 0, 0, SRCCOPY) != FALSE;
+    SelectObject(hdc, hOld);
+
+    BITMAPINFOHEADER bih;
+    ZeroMemory(&bih, sizeof bih);
+    bih.biSize = sizeof bih;
+    bih.biWidth = cx;
+    bih.biHeight = cy;
+    bih.biPlanes = 1;
+    bih.biBitCount = 24;
+    bih.biCompression = BI_RGB;
+    DWORD cbRow = ((DWORD)cx * 3 + 3) & ~3u;
+    std::vector<char> bits((size_t)cbRow * cy);
+    bTaken = bTaken && GetDIBits(hdc, hbm, 0, cy, &bits[0], (BITMAPINFO *)&bih, DIB_RGB_COLORS) == cy;
+    DeleteObject(hbm);
+    DeleteDC(hdc);
+    ReleaseDC(NULL, hdcScreen);
+
+    BITMAPFILEHEADER bfh;
+    ZeroMemory(&bfh, sizeof bfh);
+    bfh.bfType = 0x4d42;    /* "BM" */
+    bfh.bfOffBits = sizeof bfh + sizeof bih;
+    bfh.bfSize = bfh.bfOffBits + (DWORD)bits.size();
+    FILE *pf = bTaken ? fopen(szPath, "wb") : NULL;
+    if (pf == NULL)
+        return false;
+    bTaken = fwrite(&bfh, sizeof bfh, 1, pf) == 1 && fwrite(&bih, sizeof bih, 1, pf) == 1 &&
+             fwrite(&bits[0], bits.size(), 1, pf) == 1;
+    return fclose(pf) == 0 && bTaken;
+}
+
+/* With --pictures, the screen with the window on it, once it has painted. */
+static void Picture(HWND hWnd)
+{
+    if (szPictures == NULL)
+        return;
+    RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Sleep(300);
+    char szPath[MAX_PATH];
+    snprintf(szPath, sizeof szPath, "%s-%ld.bmp", szPictures, InterlockedIncrement(&cPictures));
+    const char *pchName = strrchr(szPath, '\\');
+    if (SaveScreen(szPath))
+        Say(false, "  (the screen as it was shown: %s)", pchName != NULL ? pchName + 1 : szPath);
+    else
+        Say(true, "cannot save the screen to %s", szPath);
+}
 
 /* What the press's watchers see, reported at once. */
 static void ReportBox(HWND hBox)
 {
     BoxSeen box = ReadBox(hBox);
+    Picture(hBox);
     Say(false, "  message box \"%s\": \"%s\" (answered OK)", box.strCaption.c_str(), box.strText.c_str());
     DismissBox(hBox);
 }
@@ -60,6 +123,7 @@ static void ReportBox(HWND hBox)
 static void ReportQuestion(HWND hQuestion)
 {
     QuestionSeen question = ReadQuestion(hQuestion);
+    Picture(hQuestion);
     std::string strItems;
     for (size_t j = 0; j < question.items.size(); j++)
         strItems += " \"" + question.items[j] + "\"";
@@ -188,7 +252,12 @@ int main(int argc, char **argv)
     }
     if (strcmp(argv[1], "press") != 0)
         return TourStep(hWnd, buttons, argc, argv);
-    for (int i = 2; i < argc; i++) {
+    int iFirst = 2;
+    if (argc >= 4 && strcmp(argv[2], "--pictures") == 0) {
+        szPictures = argv[3];
+        iFirst = 4;
+    }
+    for (int i = iFirst; i < argc; i++) {
         int nButton = atoi(argv[i]);
         if (nButton < 1 || nButton > 4) {
             Say(true, "no button \"%s\" (1 to 4)", argv[i]);

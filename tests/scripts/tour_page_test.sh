@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The tour's page as a person opens it: scripts/tour.sh writes a report, a
 # headless Chromium loads it, and
-#   - every picture on it loads (and decodes), every link leads somewhere;
+#   - every picture on it loads (and decodes), every link leads somewhere, and
+#     among them are the pages after a press and a question as it was shown;
 #   - the page fits the window's width (nothing cut off at the side), and its
 #     heading and table of contents are on the first screen;
 #   - the browser's picture of that first screen is not blank.
@@ -76,6 +77,10 @@ timeout 120 "$chromium" "${flags[@]}" --virtual-time-budget=20000 --dump-dom "fi
 result=$(sed -n '/<pre id="result">/,/<\/pre>/p' "$scratch/dom.html" | sed 's/<[^>]*>//g')
 grep -q '^loaded ' <<<"$result" || fail "the browser saw no picture:"$'\n'"$result"
 ! grep '^broken ' <<<"$result" || fail "pictures that do not load"
+# What the presses made: a document page as it stood after a press, and a
+# question or box as the presser saw it before answering.
+grep -q '^loaded [a-z_]*/pages/press-[0-9]-' <<<"$result" || fail "no page as it stood after a press"
+grep -q '^loaded agent_question_demo/shown-[0-9]-[0-9]*\.png' <<<"$result" || fail "no question or box as it was shown"
 read -r _ width _ window <<<"$(grep '^width ' <<<"$result")"
 [ "$width" -le "$window" ] || fail "the page is $width pixels wide in a $window-pixel window: cut off at the side"
 for part in heading contents; do

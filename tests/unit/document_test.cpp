@@ -874,6 +874,23 @@ TEST(DocumentFiles, ADeviceIsNoOutputFolder)
     }
 }
 
+/* The names in a folder, sorted; none when it is missing. */
+std::vector<std::string> FilesIn(const std::string &strFolder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA find;
+    HANDLE hFind = FindFirstFileA((strFolder + "\\*").c_str(), &find);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if (find.cFileName[0] != '.')
+            names.push_back(find.cFileName);
+    } while (FindNextFileA(hFind, &find));
+    FindClose(hFind);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 TEST(DocumentFiles, NoTemporaryFileIsLeftBehind)
 {
     OutputRun run;
@@ -882,17 +899,7 @@ TEST(DocumentFiles, NoTemporaryFileIsLeftBehind)
     WTEXT_WriteText("text");
     WDOCUMENT_PrintCurrentPage();
     WDOCUMENT_Close();
-    WIN32_FIND_DATAA find;
-    HANDLE hFind = FindFirstFileA((run.strFolder + "\\*").c_str(), &find);
-    ASSERT_NE(INVALID_HANDLE_VALUE, hFind);
-    std::vector<std::string> names;
-    do {
-        if (find.cFileName[0] != '.')
-            names.push_back(find.cFileName);
-    } while (FindNextFileA(hFind, &find));
-    FindClose(hFind);
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ((std::vector<std::string>{ "Document1-print1.rtf", "Document1.rtf" }), names);
+    EXPECT_EQ((std::vector<std::string>{ "Document1-print1.rtf", "Document1.rtf" }), FilesIn(run.strFolder));
 }
 
 TEST(DocumentBadInput, ACallersTextCannotForgeAJournalLine)
@@ -1194,5 +1201,110 @@ TEST(DocumentOpen, APictureInTheTextIsKept)
         EXPECT_EQ(c.cxGoal, doc.pictures[0].pictureWords["picwgoal"]);
         EXPECT_EQ(c.cyGoal, doc.pictures[0].pictureWords["pichgoal"]);
         EXPECT_EQ(std::vector<unsigned char>(c.strBytes.begin(), c.strBytes.end()), doc.pictures[0].picture);
+    }
+}
+
+/* ---- Snapshots: each document as it stands after each call ---- */
+
+/* The journal with the run's folder named OUT, so that two runs compare. */
+std::vector<std::string> JournalLines(OutputRun *pRun)
+{
+    std::vector<std::string> lines;
+    for (const JournalEntry &entry : JournalTake(&pRun->journal)) {
+        std::string strLine = entry.strLine;
+        for (size_t i; (i = strLine.find(pRun->strFolder)) != std::string::npos;)
+            strLine.replace(i, pRun->strFolder.size(), "OUT");
+        lines.push_back(strLine);
+    }
+    return lines;
+}
+
+/* Each call, and the snapshot that holds what it made. */
+static const struct {
+    void (*pfnCall)(void);
+    const char *szSnapshot;
+    const char *szText;
+} aSnapshotSteps[] = {
+    { [] { WDOCUMENT_Open(0, 0, ""); }, "Document1.rtf", "" },
+    { [] { WTEXT_WriteText("Dear"); }, "Document1.rtf", "Dear" },
+    { [] { WFONT_SetOnOff(1, 1); }, "Document1.rtf", "Dear" },
+    { [] { WTEXT_WriteText(" reader"); }, "Document1.rtf", "Dear reader" },
+    { [] { WDOCUMENT_PrintCurrentPage(); }, "Document1.rtf", "Dear reader" },
+    { [] { WDOCUMENT_Open(0, 0, ""); }, "Document2.rtf", "" },
+    { [] { WTEXT_WriteText("two"); }, "Document2.rtf", "two" },
+    { [] { WDOCUMENT_Close(); }, "Document2.rtf", "two" },
+    { [] { WTEXT_WriteText(", again"); }, "Document1.rtf", "Dear reader, again" },
+};
+
+TEST(DocumentSnapshots, EachCallLeavesWhatTheDocumentHoldsAndTheJournalAndFilesAsWithout)
+{
+    std::vector<std::string> journals[2], saved[2];
+    std::vector<std::string> files[2];
+    for (int bSnapshots = 0; bSnapshots < 2; bSnapshots++) {
+        std::string strSnapshots = NewTempPath("snapshots", "");
+        SetEnvironmentVariableA("TOLVANE_SNAPSHOTS", bSnapshots ? strSnapshots.c_str() : NULL);
+        OutputRun run;
+        Start(&run);
+        SetEnvironmentVariableA("TOLVANE_SNAPSHOTS", NULL);
+        for (const auto &step : aSnapshotSteps) {
+            step.pfnCall();
+            if (!bSnapshots)
+                continue;
+            RtfDocument doc = ReadRtf(ReadFileBytes(strSnapshots + "\\" + step.szSnapshot));
+            EXPECT_TRUE(doc.bParsed) << step.szSnapshot << ": " << doc.strProblem;
+            EXPECT_EQ(step.szText, doc.strText) << step.szSnapshot;
+        }
+        StandinShutdown();
+        journals[bSnapshots] = JournalLines(&run);
+        files[bSnapshots] = FilesIn(run.strFolder);
+        for (const std::string &strName : files[bSnapshots])
+            saved[bSnapshots].push_back(ReadFileBytes(run.strFolder + "\\" + strName));
+        if (bSnapshots) {
+            EXPECT_TRUE(RunWith(ReadRtf(ReadFileBytes(strSnapshots + "\\Document1.rtf")), " reader")->bBold);
+            EXPECT_EQ((std::vector<std::string>{ "Document1.rtf", "Document2.rtf" }), FilesIn(strSnapshots))
+                << "one file a document, no temporary one left";
+        }
+    }
+    EXPECT_EQ(journals[0], journals[1]);
+    EXPECT_EQ(files[0], files[1]);
+    EXPECT_EQ(saved[0], saved[1]);
+}
+
+TEST(DocumentSnapshots, AFolderThatCannotTakeThemIsNamedAndTheDocumentsAreAsWithout)
+{
+    static const struct {
+        const char *szBelow;    /* the snapshot folder, below the output folder's */
+        const char *szNote;
+    } aCases[] = {
+        { "", "is the output folder" },
+        { "\\NUL", "cannot use" },
+        { "\\a file", "no more snapshots" },
+        { "\\missing\\below", "no more snapshots" },
+    };
+    for (const auto &c : aCases) {
+        std::string strOutput = NewTempPath("documents", "");
+        std::string strSnapshots = strOutput + c.szBelow;
+        CreateDirectoryA(strOutput.c_str(), NULL);
+        if (strcmp(c.szBelow, "\\a file") == 0)
+            fclose(fopen(strSnapshots.c_str(), "wb"));
+        SetEnvironmentVariableA("TOLVANE_SNAPSHOTS", strSnapshots.c_str());
+        OutputRun run;
+        run.strFolder = strOutput;
+        std::string strJournal = NewJournalPath("document");
+        SetEnvironmentVariableA("TOLVANE_OUTPUT", strOutput.c_str());
+        StandinConfigure(NULL, strJournal.c_str());
+        SetEnvironmentVariableA("TOLVANE_OUTPUT", NULL);
+        SetEnvironmentVariableA("TOLVANE_SNAPSHOTS", NULL);
+        JournalReaderStart(&run.journal, strJournal);
+        WDOCUMENT_Open(0, 0, "");
+        WTEXT_WriteText("kept");
+        WTEXT_WriteText(" whole");
+        EXPECT_EQ(1, WDOCUMENT_Close());
+        std::vector<std::string> notes = Notes(&run);
+        ASSERT_GE(notes.size(), 2u) << c.szBelow;
+        EXPECT_NE(std::string::npos, notes[0].find("# TOLVANE_SNAPSHOTS: ")) << notes[0];
+        EXPECT_NE(std::string::npos, notes[0].find(c.szNote)) << notes[0];
+        EXPECT_EQ(2u, notes.size()) << "one note, then the save's: " << notes[1];
+        EXPECT_EQ("kept whole", Saved(run).strText) << c.szBelow;
     }
 }
