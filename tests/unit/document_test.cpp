@@ -992,14 +992,18 @@ TEST(DocumentOpen, TheFormatsOfAFileAreKeptAndTheLastGoesOn)
     OutputRun run;
     Start(&run);
     std::string strPath = WriteFixture("formats.rtf",
-        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}{\\colortbl;\\red255\\green0\\blue0;}"
-        "\\f0 {\\ul\\ulc1 under}{\\uldb double}{\\ul\\ulnone none}{\\up6 up}{\\dn4 down}{\\up0 level}\\par "
+        "{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}{\\colortbl;\\red255\\green0\\blue0;}"
+        "{\\i default}\\f0 {\\ul\\ulc1 under}{\\uldb double}{\\ul\\ulnone none}{\\up6 up}{\\dn4 down}{\\up0 level}\\par "
         "\\f1\\fs40\\b Big}");
     ASSERT_EQ(1, WDOCUMENT_Open(0, 0, strPath.c_str()));
     WTEXT_WriteText(" more");
     WDOCUMENT_Close();
     RtfDocument doc = Saved(run, "formats.rtf");
-    EXPECT_EQ("underdoublenoneupdownlevel\nBig more", doc.strText);
+    EXPECT_EQ("defaultunderdoublenoneupdownlevel\nBig more", doc.strText);
+    /* Begun before the font table, the text is in the default font it names. */
+    const RtfRun *pDefault = RunWith(doc, "default");
+    ASSERT_TRUE(pDefault != NULL);
+    EXPECT_EQ("Courier New", pDefault->strFont);
     static const struct { const char *szText; int nUnderline, nScript; } cases[] = {
         { "under", 1, 0 }, { "double", 2, 0 }, { "none", 0, 0 }, { "up", 0, 1 }, { "down", 0, 2 }, { "level", 0, 0 },
     };
