@@ -154,6 +154,12 @@ char *SeamReadFile(const char *szPath, size_t cbMax, size_t *pcb, enum SeamReadE
     return pch;
 }
 
+char *SeamErrorText(unsigned long nSystemError, char *sz, size_t cch)
+{
+    snprintf(sz, cch, "%s (error %lu)", strerror((int)nSystemError), nSystemError);
+    return sz;
+}
+
 void SeamNow(struct SeamTime *pTime)
 {
     time_t t = time(NULL);

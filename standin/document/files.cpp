@@ -179,17 +179,21 @@ int SaveAs(const struct Document *pDoc, const char *szSuffix, int nFirst, int bB
         return Refuse("%s: out of memory writing %s: not saved", szContext, pDoc->szTitle);
     }
     if (!MakeFolder(szOutputFolder)) {
+        char szError[300];
+        SystemMessage(GetLastError(), szError, sizeof szError);
         BufferFree(&rtf);
-        return Refuse("%s: cannot make the output folder %s (error %lu): %s not saved", szContext, szOutputFolder,
-                      GetLastError(), pDoc->szTitle);
+        return Refuse("%s: cannot make the output folder %s: %s: %s not saved", szContext, szOutputFolder, szError,
+                      pDoc->szTitle);
     }
 
     char szTemp[MAX_PATH * 2];
     DWORD dwError = 0;
     int bWritten = WriteTemporary(&rtf, szTemp, sizeof szTemp, &dwError);
     BufferFree(&rtf);
+    char szError[300];
     if (!bWritten)
-        return Refuse("%s: cannot write %s (error %lu): %s not saved", szContext, szTemp, dwError, pDoc->szTitle);
+        return Refuse("%s: cannot write %s: %s: %s not saved", szContext, szTemp,
+                      SystemMessage(dwError, szError, sizeof szError), pDoc->szTitle);
 
     char szKey[MAX_PATH + 16];
     snprintf(szKey, sizeof szKey, "%s%s", pDoc->szTitle, szSuffix);
@@ -209,8 +213,8 @@ int SaveAs(const struct Document *pDoc, const char *szSuffix, int nFirst, int bB
         dwError = GetLastError();
         if ((dwError != ERROR_FILE_EXISTS && dwError != ERROR_ALREADY_EXISTS) || n == 0x7fffffff) {
             DeleteFileA(szTemp);
-            return Refuse("%s: cannot write %s (error %lu): %s not saved", szContext, szPath, dwError,
-                          pDoc->szTitle);
+            return Refuse("%s: cannot write %s: %s: %s not saved", szContext, szPath,
+                          SystemMessage(dwError, szError, sizeof szError), pDoc->szTitle);
         }
     }
     if (pSlot != NULL)

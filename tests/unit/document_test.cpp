@@ -563,6 +563,15 @@ TEST(DocumentFiles, AFolderThatCannotBeMadeKeepsTheDocumentOpen)
     EXPECT_EQ(0, WDOCUMENT_PrintCurrentPage());
     EXPECT_EQ(0, WDOCUMENT_Close());
     EXPECT_EQ(1, WTEXT_WriteText(" still")) << "the document is still open";
+    /* The note gives the system's words for the error, not only its number. */
+    std::string strFolderNote;
+    for (const std::string &strNote : Notes(&run))
+        if (strNote.find("cannot make the output folder " + run.strFolder + ": ") != std::string::npos)
+            strFolderNote = strNote;
+    size_t ichWords = strFolderNote.find(run.strFolder + ": ") + run.strFolder.size() + 2;
+    size_t ichNumber = strFolderNote.find(" (error ");
+    ASSERT_NE(std::string::npos, ichNumber) << strFolderNote;
+    EXPECT_GT(ichNumber, ichWords + 3) << strFolderNote;
 }
 
 /* ---- Opening files ---- */
