@@ -74,6 +74,7 @@ struct Reader {
     int cFields;
     struct Picture picture;
     int *pcDropped;
+    int bOutOfMemory;               /* text was lost */
 };
 
 static struct Group *Top(struct Reader *pR) { return &pR->aGroup[pR->iGroup]; }
@@ -92,7 +93,8 @@ static void Flush(struct Reader *pR)
     if (pR->pending.cch == 0)
         return;
     TakeFormat(pR, Top(pR));
-    DocWriteText(pR->pDoc, pR->pending.pch, pR->pending.cch);
+    if (!DocWriteText(pR->pDoc, pR->pending.pch, pR->pending.cch))
+        pR->bOutOfMemory = 1;
     pR->pending.cch = 0;
 }
 
@@ -296,7 +298,8 @@ static void ParagraphBreak(struct Reader *pR)
         return;
     Flush(pR);
     TakeFormat(pR, pG);
-    DocEndParagraph(pR->pDoc);
+    if (!DocEndParagraph(pR->pDoc))
+        pR->bOutOfMemory = 1;
 }
 
 static int FindFont(struct Reader *pR, int nNumber)
@@ -725,11 +728,11 @@ static void ReadSymbol(struct Reader *pR, int *pbStarred)
     /* \- an optional hyphen, \: and others: nothing to keep */
 }
 
-void RtfRead(struct Document *pDoc, const char *pch, size_t cch, int *pcDropped)
+int RtfRead(struct Document *pDoc, const char *pch, size_t cch, int *pcDropped)
 {
     struct Reader *pR = (struct Reader *)calloc(1, sizeof *pR);
     if (pR == NULL)
-        return;
+        return 0;
     pR->pDoc = pDoc;
     pR->pch = pch;
     pR->pchEnd = pch + cch;
@@ -783,7 +786,9 @@ void RtfRead(struct Document *pDoc, const char *pch, size_t cch, int *pcDropped)
             break;
         }
     }
+    int bRead = !pR->bOutOfMemory && !pR->pending.bFailed;
     BufferFree(&pR->pending);
     BufferFree(&pR->picture.data);
     free(pR);
+    return bRead;
 }

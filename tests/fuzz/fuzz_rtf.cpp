@@ -157,7 +157,7 @@ static struct Document *Read(const char *pch, size_t cch, int *pcDropped)
     struct Document *pDoc = DocNew("fuzz");
     FUZZ_CHECK(pDoc != NULL, "no memory for a new document");
     *pcDropped = 0;
-    RtfRead(pDoc, pchCopy, cch, pcDropped);
+    FUZZ_CHECK(RtfRead(pDoc, pchCopy, cch, pcDropped), "memory ran out reading %zu bytes", cch);
     free(pchCopy);
     FUZZ_CHECK(*pcDropped >= 0, "%d left out", *pcDropped);
     return pDoc;

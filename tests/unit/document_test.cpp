@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "document/document.h"
 #include "journal.h"
 #include "rtf_reader.h"
 #include "standin.h"
@@ -1208,4 +1209,54 @@ TEST(DocumentOpen, APictureInTheTextIsKept)
         EXPECT_EQ(c.cyGoal, doc.pictures[0].pictureWords["pichgoal"]);
         EXPECT_EQ(std::vector<unsigned char>(c.strBytes.begin(), c.strBytes.end()), doc.pictures[0].picture);
     }
+}
+
+/* ---- Out of memory ---- */
+
+/* Memory for any one text runs out at 256 KiB, far under what these tests
+   write, as though the machine had no more. */
+struct TextLimit {
+    TextLimit() { cbDocTestTextLimit = 256 * 1024; }
+    ~TextLimit() { cbDocTestTextLimit = 0; }
+};
+
+TEST(DocumentMemory, AWriteThatCannotBeKeptAnswers0AndWhatWasWrittenStays)
+{
+    OutputRun run;
+    Start(&run);
+    TextLimit limit;
+    ASSERT_EQ(1, WDOCUMENT_Open(0, 0, ""));
+    std::string strKept(150000, 'a'), strLost(150000, 'b');
+    EXPECT_EQ(1, WTEXT_WriteText(strKept.c_str()));
+    Notes(&run);
+    EXPECT_EQ(0, WTEXT_WriteText(strLost.c_str())) << "the run would outgrow the memory left";
+    std::vector<std::string> notes = Notes(&run);
+    ASSERT_EQ(1u, notes.size());
+    EXPECT_NE(std::string::npos, notes[0].find("WTEXT_WriteText: out of memory")) << notes[0];
+    EXPECT_EQ(1, WTEXT_WriteText("end"));
+    EXPECT_EQ(1, WDOCUMENT_Close());
+    EXPECT_EQ(strKept + "end", Saved(run).strText);
+}
+
+TEST(DocumentMemory, ADocumentLargerThanTheMemoryLeftIsSavedWhole)
+{
+    OutputRun run;
+    Start(&run);
+    TextLimit limit;
+    ASSERT_EQ(1, WDOCUMENT_Open(0, 0, ""));
+    std::string strAll;
+    for (int i = 0; i < 4000; i++) {
+        char sz[128];
+        snprintf(sz, sizeof sz, "Paragraph %d of a document whose text as RTF is more than the memory left\n", i);
+        ASSERT_EQ(1, WTEXT_WriteText(sz));
+        strAll += sz;
+    }
+    EXPECT_EQ(1, WDOCUMENT_Close());
+    EXPECT_GT(ReadFileBytes(run.strFolder + "\\Document1.rtf").size(), cbDocTestTextLimit)
+        << "written in one piece, it would not fit";
+    std::string strSaved = Saved(run).strText;
+    while (!strSaved.empty() && strSaved.back() == '\n')
+        strSaved.pop_back();
+    strAll.pop_back();
+    EXPECT_TRUE(strSaved == strAll) << strSaved.size() << " bytes of text saved of " << strAll.size();
 }
