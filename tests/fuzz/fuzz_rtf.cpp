@@ -1,7 +1,8 @@
 /*
  * fuzz_rtf.cpp - any bytes read as RTF into a document, as a file opened:
  * the model that comes out holds only what a model may hold, what the
- * writer makes of it is RTF that reads back to the same text with nothing
+ * writer makes of it is RTF that reads back to the same text in the same
+ * formats, with nothing
  * left out, and writing that again gives the same bytes.  The same file cut
  * short (at a point that depends on its bytes, so that a finding comes back)
  * reads as far as it goes.  Each text read lies in a heap block of exactly
@@ -52,7 +53,19 @@ static void CheckFormat(const struct Document *pDoc, const struct CharFormat &cf
     FUZZ_CHECK(cf.nScript >= 0 && cf.nScript <= 2, "%s: script %d", szWhere, cf.nScript);
 }
 
-/* The model's own rules, and its text (kinds and characters) as one string. */
+/* A format as the writer writes it: a link is in the links' look, and an
+   underline colour counts only with an underline. */
+static std::string FormatText(const struct Document *pDoc, const struct CharFormat &cf, bool bLink)
+{
+    char sz[200];
+    snprintf(sz, sizeof sz, "[%s %d %06x %d%d%d%d%d%d%d%d%d%d u%d/%06x s%d]", pDoc->aFonts[cf.iFont].szName,
+             cf.nHalfPoints, bLink ? 0u : (unsigned)cf.crColour, cf.bBold, cf.bItalic, cf.bStrike, cf.bShadow,
+             cf.bOutline, cf.bSmallCaps, cf.bCaps, cf.bHidden, cf.bKerning, cf.bNoProof, bLink ? 1 : cf.nUnderline,
+             bLink || cf.nUnderline != UL_NONE ? (unsigned)cf.crUnderline : 0u, cf.nScript);
+    return sz;
+}
+
+/* The model's own rules, and its text (kinds, formats and characters) as one string. */
 static std::string CheckModel(const struct Document *pDoc)
 {
     FUZZ_CHECK(pDoc->cParas >= 1 && pDoc->cParas <= pDoc->cParasAlloc, "%d paragraphs in room for %d",
@@ -72,6 +85,8 @@ static std::string CheckModel(const struct Document *pDoc)
             const struct DocItem *pItem = &pPara->aItems[i];
             CheckFormat(pDoc, pItem->cf, "an item");
             strText += (char)('0' + pItem->kind);
+            if (pItem->kind != ITEM_DRAWING)
+                strText += FormatText(pDoc, pItem->cf, pItem->kind == ITEM_HYPERLINK);
             if (pItem->kind == ITEM_TEXT) {
                 FUZZ_CHECK(pItem->szText != NULL && pItem->cchText > 0 && pItem->cchText < pItem->cchTextAlloc,
                            "paragraph %d item %d: %zu bytes in room for %zu", iPara, i, pItem->cchText,
