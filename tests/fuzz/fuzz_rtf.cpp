@@ -2,11 +2,10 @@
  * fuzz_rtf.cpp - any bytes read as RTF into a document, as a file opened:
  * the model that comes out holds only what a model may hold, what the
  * writer makes of it is RTF that reads back to the same text in the same
- * formats, with nothing
- * left out, and writing that again gives the same bytes.  The same file cut
- * short (at a point that depends on its bytes, so that a finding comes back)
- * reads as far as it goes.  Each text read lies in a heap block of exactly
- * its size, so AddressSanitizer sees a byte more.
+ * formats with nothing left out, and writing that again gives the same
+ * bytes.  The same file cut short (at a point that depends on its bytes, so
+ * that a finding comes back) reads as far as it goes.  Each text read lies
+ * in a heap block of exactly its size, so AddressSanitizer sees a byte more.
  */
 #include <stdint.h>
 #include <stdlib.h>
