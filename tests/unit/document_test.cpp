@@ -977,8 +977,10 @@ TEST(DocumentOpen, WhatAFileHoldsIsKeptAndTextGoesOnAfterIt)
           "{see page {\\field{\\*\\fldinst PAGE}{\\fldrslt 2}}}}}}", "see page 2+", 0 },
         { "UTF-8 text", "h\xc3\xa9llo \xe2\x82\xac", "h\xc3\xa9llo \xe2\x82\xac+", 0 },
         { "UTF-8 text with its mark", "\xef\xbb\xbfh\xc3\xa9llo", "h\xc3\xa9llo+", 0 },
+        { "broken UTF-8 after its mark", "\xef\xbb\xbfh\xc3\xa9\xef\xbbllo\xc3", "h\xc3\xa9\xef\xbf\xbdllo\xef\xbf\xbd+", 0 },
         { "UTF-16 text with its mark", std::string("\xff\xfeh\x00\xe9\x00\xac\x20", 8), "h\xc3\xa9\xe2\x82\xac+", 0 },
         { "Windows-1252 text", "h\xe9llo \x80", "h\xc3\xa9llo \xe2\x82\xac+", 0 },
+        { "Windows-1252 text of bytes that begin no UTF-8", "a\xfb\xa9\xa9", "a\xc3\xbb\xc2\xa9\xc2\xa9+", 0 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.szName);
