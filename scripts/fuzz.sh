@@ -8,6 +8,8 @@
 #                                     libFuzzer's options, e.g. -max_total_time=3600
 #   scripts/fuzz.sh NAME FILE...      those inputs only, e.g. a finding again
 #
+# A target's own libFuzzer options, if it needs any, are in tests/fuzz/NAME.flags
+# (file names in them are from tests/fuzz/).
 # A finding fails the run and is kept, its path printed, in build-fuzz/findings/.
 # The inputs found on the way are kept in build-fuzz/found/ for the next run;
 # one worth keeping for good goes into tests/fuzz/corpus/NAME/.
@@ -25,12 +27,27 @@ fi
 mkdir -p "$build/findings" "$build/logs"
 export UBSAN_OPTIONS=print_stacktrace=1
 
+# The options of tests/fuzz/NAME.flags, its file names made whole.
+target_flags() {
+    local flags=$here/tests/fuzz/$1.flags
+    [ -f "$flags" ] || return 0
+    local flag
+    for flag in $(cat "$flags"); do
+        case $flag in
+            -dict=*) echo "-dict=$here/tests/fuzz/${flag#-dict=}" ;;
+            *) echo "$flag" ;;
+        esac
+    done
+}
+
 # One target: its seeds, then a bounded time of fuzzing; a line for the log.
 run_target() {
     local name=$1 fuzzer=$build/fuzz_$1 log=$build/logs/$1.log found=$build/found/$1
+    local flags
+    mapfile -t flags < <(target_flags "$name")
     mkdir -p "$found"
     if ! "$fuzzer" -runs=0 -artifact_prefix="$build/findings/$name-" "$corpus/$name" >"$log" 2>&1 ||
-       ! "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+       ! "$fuzzer" "${flags[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
                    -artifact_prefix="$build/findings/$name-" "$found" "$corpus/$name" >>"$log" 2>&1; then
         tail -n 40 "$log"
         local finding
@@ -53,7 +70,8 @@ if [ $# -gt 0 ]; then
         exec "$build/fuzz_$name" "$@"
     fi
     mkdir -p "$build/found/$name"
-    exec "$build/fuzz_$name" -artifact_prefix="$build/findings/$name-" "$@" "$build/found/$name" "$corpus/$name"
+    mapfile -t flags < <(target_flags "$name")
+    exec "$build/fuzz_$name" "${flags[@]}" -artifact_prefix="$build/findings/$name-" "$@" "$build/found/$name" "$corpus/$name"
 fi
 
 status=0

@@ -35,6 +35,10 @@ enum SeamReadError { SEAM_READ_OK, SEAM_NOT_FOUND, SEAM_TOO_LARGE, SEAM_NO_MEMOR
 char *SeamReadFile(const char *szPath, size_t cbMax, size_t *pcb, enum SeamReadError *pnError,
                    unsigned long *pnSystemError);
 
+/* The system's words for an error number that SeamReadFile gave, with the
+   number. */
+char *SeamErrorText(unsigned long nSystemError, char *sz, size_t cch);
+
 /* The local date and time now. */
 struct SeamTime {
     int nYear, nMonth, nDay, nHour, nMinute;

@@ -24,11 +24,42 @@ static iconv_t OpenConverter(unsigned nCodePage, int bToUnicode)
     return bToUnicode ? iconv_open("UTF-16LE", szName) : iconv_open(szName, "UTF-16LE");
 }
 
+/* Opening a converter costs far more than a character's conversion: the
+   last few opened are kept, reset before each use.  Single-threaded, as the
+   builds that use this file are. */
+struct Converter {
+    unsigned nCodePage;
+    int bToUnicode;
+    iconv_t cd;
+};
+
+static iconv_t Converter(unsigned nCodePage, int bToUnicode)
+{
+    static struct Converter aConverters[8];
+    static unsigned iNext;
+    for (size_t i = 0; i < sizeof aConverters / sizeof aConverters[0]; i++) {
+        struct Converter *p = &aConverters[i];
+        if (p->cd != NULL && p->nCodePage == nCodePage && p->bToUnicode == bToUnicode) {
+            if (p->cd != (iconv_t)-1)
+                iconv(p->cd, NULL, NULL, NULL, NULL);
+            return p->cd;
+        }
+    }
+    iconv_t cd = OpenConverter(nCodePage, bToUnicode);    /* a code page iconv lacks is kept too */
+    struct Converter *p = &aConverters[iNext++ % (sizeof aConverters / sizeof aConverters[0])];
+    if (p->cd != NULL && p->cd != (iconv_t)-1)
+        iconv_close(p->cd);
+    p->nCodePage = nCodePage;
+    p->bToUnicode = bToUnicode;
+    p->cd = cd;
+    return cd;
+}
+
 /* Converts; answers the bytes made, 0 when the input is not whole and valid. */
 static size_t Convert(unsigned nCodePage, int bToUnicode, const char *pbIn, size_t cbIn, char *pbOut, size_t cbOut,
                       int *pbIncomplete)
 {
-    iconv_t cd = OpenConverter(nCodePage, bToUnicode);
+    iconv_t cd = Converter(nCodePage, bToUnicode);
     if (cd == (iconv_t)-1)
         return 0;
     char *pchIn = (char *)pbIn, *pchOut = pbOut;
@@ -36,7 +67,6 @@ static size_t Convert(unsigned nCodePage, int bToUnicode, const char *pbIn, size
     size_t n = iconv(cd, &pchIn, &cbInLeft, &pchOut, &cbOutLeft);
     if (pbIncomplete != NULL)
         *pbIncomplete = n == (size_t)-1 && errno == EINVAL;
-    iconv_close(cd);
     if (n == (size_t)-1 || cbInLeft != 0 || n != 0)
         return 0;   /* n > 0: characters replaced by iconv's own choice */
     return cbOut - cbOutLeft;
@@ -122,6 +152,12 @@ char *SeamReadFile(const char *szPath, size_t cbMax, size_t *pcb, enum SeamReadE
     *pcb = cb;
     *pnError = SEAM_READ_OK;
     return pch;
+}
+
+char *SeamErrorText(unsigned long nSystemError, char *sz, size_t cch)
+{
+    snprintf(sz, cch, "%s (error %lu)", strerror((int)nSystemError), nSystemError);
+    return sz;
 }
 
 void SeamNow(struct SeamTime *pTime)

@@ -3,6 +3,12 @@
 #include <stdlib.h>
 
 #include "seam.h"
+#include "standin_internal.h"
+
+char *SeamErrorText(unsigned long nSystemError, char *sz, size_t cch)
+{
+    return SystemMessage(nSystemError, sz, cch);
+}
 
 int SeamIsLeadByte(unsigned nCodePage, unsigned char b)
 {

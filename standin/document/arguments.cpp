@@ -51,7 +51,7 @@ int WriteFromCaller(struct Document *pDoc, const char *pch, size_t cch)
     char *sz = FromCaller(pDoc, pch, cch);
     if (sz == NULL)
         return 0;
-    DocWriteText(pDoc, sz, strlen(sz));
+    int bWritten = DocWriteText(pDoc, sz, strlen(sz));
     free(sz);
-    return 1;
+    return bWritten;
 }

@@ -91,7 +91,8 @@ uint32_t Utf8Next(const char **ppch, const char *pchEnd)
     const unsigned char *pb = (const unsigned char *)*ppch;
     const unsigned char *pbEnd = (const unsigned char *)pchEnd;
     unsigned b = *pb++;
-    size_t cbMore = b >= 0xf0 && b <= 0xf4 ? 3 : b >= 0xe0 ? 2 : b >= 0xc2 && b < 0xe0 ? 1 : 0;
+    /* 0xf5 and above begin nothing. */
+    size_t cbMore = b >= 0xf5 ? 0 : b >= 0xf0 ? 3 : b >= 0xe0 ? 2 : b >= 0xc2 ? 1 : 0;
     uint32_t nChar = cbMore == 3 ? b & 7 : cbMore == 2 ? b & 15 : b & 31;
     if (b < 0x80) {
         *ppch = (const char *)pb;
@@ -204,9 +205,14 @@ int DocPlainText(const char *pch, size_t cch, struct Buffer *pOut)
         if (Utf8Next(&p, pchEnd) == 0xfffd)
             bUtf8 = p - pStart == 3 && memcmp(pStart, "\xef\xbf\xbd", 3) == 0;   /* a U+FFFD of its own */
     }
-    if (bMark || bUtf8)
+    if (bUtf8) {
         BufferAppend(pOut, pchText, (size_t)(pchEnd - pchText));
-    else
+    } else if (bMark) {
+        /* UTF-8 by its mark, though broken: what is broken becomes U+FFFD,
+           for the model holds only UTF-8. */
+        for (const char *p = pchText; p < pchEnd;)
+            BufferAppendUtf8(pOut, Utf8Next(&p, pchEnd));
+    } else
         BufferAppendFromCodePage(pOut, 1252, pch, cch);
     return 1;
 }

@@ -48,16 +48,16 @@ static int Close(struct Document *pDoc, const union StandinWord *aArg, const cha
 static int AddParagraph(struct Document *pDoc, const union StandinWord *aArg, const char *szName)
 {
     (void)aArg;
-    (void)szName;
-    DocEndParagraph(pDoc);
+    if (!DocEndParagraph(pDoc))
+        return Refuse("%s: out of memory: no paragraph added", szName);
     return 1;
 }
 
 static int InsertParagraph(struct Document *pDoc, const union StandinWord *aArg, const char *szName)
 {
     (void)aArg;
-    (void)szName;
-    DocInsertParagraph(pDoc);
+    if (!DocInsertParagraph(pDoc))
+        return Refuse("%s: out of memory: no paragraph inserted", szName);
     return 1;
 }
 

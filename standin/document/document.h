@@ -126,26 +126,41 @@ struct Document *DocNew(const char *szTitle);
 void DocFree(struct Document *pDoc);
 int DocFont(struct Document *pDoc, const char *szName, int nCharSet);
 struct Paragraph *DocCurrentParagraph(struct Document *pDoc);
-void DocEndParagraph(struct Document *pDoc);
-void DocBreakParagraph(struct Document *pDoc, int bKeepBox);
-void DocInsertParagraph(struct Document *pDoc);
+/* These answer 0 when memory ran out: what was there stays, what was being
+   added may be in part. */
+int DocEndParagraph(struct Document *pDoc);
+int DocBreakParagraph(struct Document *pDoc, int bKeepBox);
+int DocInsertParagraph(struct Document *pDoc);
 /* UTF-8 text; a line feed (or a carriage return, once with a line feed
    after it) ends the paragraph. */
-void DocWriteText(struct Document *pDoc, const char *pch, size_t cch);
+int DocWriteText(struct Document *pDoc, const char *pch, size_t cch);
 struct DocItem *DocAddItem(struct Paragraph *pPara, enum DocItemKind kind, const struct CharFormat *pcf);
 char *DocStrDup(const char *sz);
 
-/* A growing text in memory (text_buffer.cpp); bFailed once memory ran out. */
+/* A growing text in memory (text_buffer.cpp); bFailed once memory ran out,
+   or the sink did not take what was passed on.  With a sink, the text goes
+   on to it a chunk at a time instead of growing, so that a text of any size
+   takes little memory; pch holds only what is not passed on yet. */
+typedef int BufferSink(void *pvSink, const char *pch, size_t cch);     /* 0: not taken */
 struct Buffer {
     char *pch;
     size_t cch, cchAlloc;
     int bFailed;
+    BufferSink *pfnSink;
+    void *pvSink;
 };
+#define BUFFER_CHUNK (64 * 1024)
 void BufferAppend(struct Buffer *pBuf, const char *pch, size_t cch);
 void BufferPrintf(struct Buffer *pBuf, const char *szFormat, ...);
+/* What is held passed on to the sink (when there is one). */
+void BufferFlush(struct Buffer *pBuf);
 void BufferFree(struct Buffer *pBuf);
 /* Room for cchNeeded bytes at *ppch, growing by doubling: 0 when memory ran out. */
 int GrowText(char **ppch, size_t *pcchAlloc, size_t cchNeeded);
+/* For tests only, never set by the library: texts (runs, buffers) may not
+   grow beyond this many bytes, as if memory ran out there; 0, no limit.  It
+   shows what running out of memory does without using it all up. */
+extern size_t cbDocTestTextLimit;
 
 /* Characters and code pages (code_pages.cpp). */
 /* The code page of a character set: 0 for the symbol set (its bytes are its
@@ -175,8 +190,9 @@ void RtfWrite(const struct Document *pDoc, struct Buffer *pOut);
 const char *RtfBorderWord(int nStyle);
 
 /* An RTF text read into a fresh document (rtf_read.cpp); cDropped counts the
-   pictures, drawings and objects it leaves out. */
-void RtfRead(struct Document *pDoc, const char *pch, size_t cch, int *pcDropped);
+   pictures, drawings and objects it leaves out.  0 when memory ran out and
+   some of the text is not in the document. */
+int RtfRead(struct Document *pDoc, const char *pch, size_t cch, int *pcDropped);
 
 /* A picture file's contents and pixel size (picture.cpp).  Answers 0 and a
    reason in szWhy when it is no JPEG or PNG picture. */

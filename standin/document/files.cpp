@@ -1,9 +1,10 @@
 /*
  * files.cpp - documents written into the output folder.  A file is written
- * whole under a temporary name, flushed, and only then moved to its final
- * name, never over a file that is there: a process killed at any moment
- * leaves either no document or a whole one, and the temporary files it may
- * leave end in .tmp, which nothing takes for a document.
+ * whole under a temporary name (as the writer makes it, never all in memory
+ * at once), flushed, and only then moved to its final name, never over a
+ * file that is there: a process killed at any moment leaves either no
+ * document or a whole one, and the temporary files it may leave end in
+ * .tmp, which nothing takes for a document.
  */
 #include <stdio.h>
 #include <stdlib.h>
@@ -136,8 +137,30 @@ static int MakeFolder(const char *szFolder)
     return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-/* The text written whole and flushed under a name of its own in the folder. */
-static int WriteTemporary(const struct Buffer *pText, char *szTemp, size_t cchTemp, DWORD *pdwError)
+/* The document's text, written to the file as the writer makes it. */
+struct FileSink {
+    HANDLE hFile;
+    DWORD dwError;      /* of the write that failed, or 0 */
+};
+
+static int WriteToFile(void *pvSink, const char *pch, size_t cb)
+{
+    struct FileSink *pSink = (struct FileSink *)pvSink;
+    while (cb > 0) {
+        DWORD cbWritten = 0;
+        DWORD cbChunk = cb > 0x40000000 ? 0x40000000 : (DWORD)cb;
+        if (!WriteFile(pSink->hFile, pch, cbChunk, &cbWritten, NULL) || cbWritten == 0) {
+            pSink->dwError = GetLastError();
+            return 0;
+        }
+        pch += cbWritten;
+        cb -= cbWritten;
+    }
+    return 1;
+}
+
+/* A new file of a name of its own in the folder. */
+static HANDLE CreateTemporary(char *szTemp, size_t cchTemp, DWORD *pdwError)
 {
     static unsigned nTemporary;
     HANDLE hFile = INVALID_HANDLE_VALUE;
@@ -146,50 +169,46 @@ static int WriteTemporary(const struct Buffer *pText, char *szTemp, size_t cchTe
         hFile = CreateFileA(szTemp, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
         *pdwError = GetLastError();
         if (hFile == INVALID_HANDLE_VALUE && *pdwError != ERROR_FILE_EXISTS && *pdwError != ERROR_ALREADY_EXISTS)
-            return 0;
+            break;
     }
-    if (hFile == INVALID_HANDLE_VALUE)
-        return 0;
-    const char *pch = pText->pch;
-    size_t cb = pText->cch;
-    BOOL bWritten = TRUE;
-    while (cb > 0 && bWritten) {
-        DWORD cbWritten = 0;
-        DWORD cbChunk = cb > 0x40000000 ? 0x40000000 : (DWORD)cb;
-        bWritten = WriteFile(hFile, pch, cbChunk, &cbWritten, NULL) && cbWritten > 0;
-        pch += cbWritten;
-        cb -= cbWritten;
-    }
-    bWritten = bWritten && FlushFileBuffers(hFile);
-    *pdwError = GetLastError();
-    CloseHandle(hFile);
-    if (!bWritten)
-        DeleteFileA(szTemp);
-    return bWritten;
+    return hFile;
 }
 
 int SaveAs(const struct Document *pDoc, const char *szSuffix, int nFirst, int bBareFirst, int *pn,
            const char *szContext, const char *szWhat)
 {
+    char szError[300];
+    if (!MakeFolder(szOutputFolder))
+        return Refuse("%s: cannot make the output folder %s: %s: %s not saved", szContext, szOutputFolder,
+                      SystemMessage(GetLastError(), szError, sizeof szError), pDoc->szTitle);
+
+    /* The whole text is written and flushed under the temporary name: a
+       document of any size, in little memory. */
+    char szTemp[MAX_PATH * 2];
+    struct FileSink sink = { INVALID_HANDLE_VALUE, 0 };
+    sink.hFile = CreateTemporary(szTemp, sizeof szTemp, &sink.dwError);
+    if (sink.hFile == INVALID_HANDLE_VALUE)
+        return Refuse("%s: cannot write %s: %s: %s not saved", szContext, szTemp,
+                      SystemMessage(sink.dwError, szError, sizeof szError), pDoc->szTitle);
     struct Buffer rtf;
     memset(&rtf, 0, sizeof rtf);
+    rtf.pfnSink = WriteToFile;
+    rtf.pvSink = &sink;
     RtfWrite(pDoc, &rtf);
-    if (rtf.bFailed) {
-        BufferFree(&rtf);
-        return Refuse("%s: out of memory writing %s: not saved", szContext, pDoc->szTitle);
-    }
-    if (!MakeFolder(szOutputFolder)) {
-        BufferFree(&rtf);
-        return Refuse("%s: cannot make the output folder %s (error %lu): %s not saved", szContext, szOutputFolder,
-                      GetLastError(), pDoc->szTitle);
-    }
-
-    char szTemp[MAX_PATH * 2];
-    DWORD dwError = 0;
-    int bWritten = WriteTemporary(&rtf, szTemp, sizeof szTemp, &dwError);
+    BufferFlush(&rtf);
+    int bOutOfMemory = rtf.bFailed && sink.dwError == 0;
+    int bWritten = !rtf.bFailed && FlushFileBuffers(sink.hFile);
+    if (!rtf.bFailed && !bWritten)
+        sink.dwError = GetLastError();
     BufferFree(&rtf);
-    if (!bWritten)
-        return Refuse("%s: cannot write %s (error %lu): %s not saved", szContext, szTemp, dwError, pDoc->szTitle);
+    CloseHandle(sink.hFile);
+    if (!bWritten) {
+        DeleteFileA(szTemp);
+        if (bOutOfMemory)
+            return Refuse("%s: out of memory writing %s: not saved", szContext, pDoc->szTitle);
+        return Refuse("%s: cannot write %s: %s: %s not saved", szContext, szTemp,
+                      SystemMessage(sink.dwError, szError, sizeof szError), pDoc->szTitle);
+    }
 
     char szKey[MAX_PATH + 16];
     snprintf(szKey, sizeof szKey, "%s%s", pDoc->szTitle, szSuffix);
@@ -206,11 +225,11 @@ int SaveAs(const struct Document *pDoc, const char *szSuffix, int nFirst, int bB
             snprintf(szPath, sizeof szPath, "%s\\%s%s%d.rtf", szOutputFolder, pDoc->szTitle, szSuffix, n);
         if (MoveFileExA(szTemp, szPath, MOVEFILE_WRITE_THROUGH))
             break;
-        dwError = GetLastError();
+        DWORD dwError = GetLastError();
         if ((dwError != ERROR_FILE_EXISTS && dwError != ERROR_ALREADY_EXISTS) || n == 0x7fffffff) {
             DeleteFileA(szTemp);
-            return Refuse("%s: cannot write %s (error %lu): %s not saved", szContext, szPath, dwError,
-                          pDoc->szTitle);
+            return Refuse("%s: cannot write %s: %s: %s not saved", szContext, szPath,
+                          SystemMessage(dwError, szError, sizeof szError), pDoc->szTitle);
         }
     }
     if (pSlot != NULL)

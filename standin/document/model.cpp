@@ -111,7 +111,7 @@ struct Paragraph *DocCurrentParagraph(struct Document *pDoc)
 
 /* What follows goes into a new paragraph, formatted like the one ended;
    a box goes on only when bKeepBox says so (inside bordered text). */
-void DocBreakParagraph(struct Document *pDoc, int bKeepBox)
+int DocBreakParagraph(struct Document *pDoc, int bKeepBox)
 {
     struct Paragraph *pPara = DocCurrentParagraph(pDoc);
     pPara->cfMark = pDoc->cf;
@@ -120,17 +120,17 @@ void DocBreakParagraph(struct Document *pDoc, int bKeepBox)
         memset(&pf, 0, sizeof pf);
         pf.nAlign = pPara->pf.nAlign;
     }
-    AddParagraph(pDoc, &pf, &pDoc->cf);
+    return AddParagraph(pDoc, &pf, &pDoc->cf);
 }
 
-void DocEndParagraph(struct Document *pDoc)
+int DocEndParagraph(struct Document *pDoc)
 {
-    DocBreakParagraph(pDoc, 0);
+    return DocBreakParagraph(pDoc, 0);
 }
 
 /* An empty paragraph above the one being written, formatted like it but
    never boxed; writing stays where it was. */
-void DocInsertParagraph(struct Document *pDoc)
+int DocInsertParagraph(struct Document *pDoc)
 {
     struct ParaFormat pf = DocCurrentParagraph(pDoc)->pf;
     if (pf.bBox) {
@@ -139,10 +139,11 @@ void DocInsertParagraph(struct Document *pDoc)
         pf.nAlign = nAlign;
     }
     if (!AddParagraph(pDoc, &pf, &pDoc->cf))
-        return;
+        return 0;
     struct Paragraph para = pDoc->aParas[pDoc->cParas - 1];
     pDoc->aParas[pDoc->cParas - 1] = pDoc->aParas[pDoc->cParas - 2];
     pDoc->aParas[pDoc->cParas - 2] = para;
+    return 1;
 }
 
 struct DocItem *DocAddItem(struct Paragraph *pPara, enum DocItemKind kind, const struct CharFormat *pcf)
@@ -164,40 +165,41 @@ struct DocItem *DocAddItem(struct Paragraph *pPara, enum DocItemKind kind, const
 
 /* Appended to the paragraph's last run when that has the same format; the
    run grows by doubling, so a long run of writes costs each the same. */
-static void AppendRun(struct Document *pDoc, const char *pch, size_t cch)
+static int AppendRun(struct Document *pDoc, const char *pch, size_t cch)
 {
     if (cch == 0)
-        return;
+        return 1;
     struct Paragraph *pPara = DocCurrentParagraph(pDoc);
     struct DocItem *pLast = pPara->cItems > 0 ? &pPara->aItems[pPara->cItems - 1] : NULL;
     if (pLast == NULL || pLast->kind != ITEM_TEXT || memcmp(&pLast->cf, &pDoc->cf, sizeof pDoc->cf) != 0) {
         pLast = DocAddItem(pPara, ITEM_TEXT, &pDoc->cf);
         if (pLast == NULL)
-            return;
+            return 0;
     }
     if (!GrowText(&pLast->szText, &pLast->cchTextAlloc, pLast->cchText + cch + 1)) {
         if (pLast->szText == NULL)
             pPara->cItems--;    /* the run just added, empty */
-        return;
+        return 0;
     }
     memcpy(pLast->szText + pLast->cchText, pch, cch);
     pLast->cchText += cch;
     pLast->szText[pLast->cchText] = '\0';
+    return 1;
 }
 
 /* A line feed ends a paragraph, as does a carriage return (once, with the
    line feed after it); NUL bytes cannot be in a text. */
-void DocWriteText(struct Document *pDoc, const char *pch, size_t cch)
+int DocWriteText(struct Document *pDoc, const char *pch, size_t cch)
 {
     size_t iStart = 0;
     for (size_t i = 0; i < cch; i++) {
         if (pch[i] != '\n' && pch[i] != '\r')
             continue;
-        AppendRun(pDoc, pch + iStart, i - iStart);
-        DocEndParagraph(pDoc);
+        if (!AppendRun(pDoc, pch + iStart, i - iStart) || !DocEndParagraph(pDoc))
+            return 0;
         if (pch[i] == '\r' && i + 1 < cch && pch[i + 1] == '\n')
             i++;
         iStart = i + 1;
     }
-    AppendRun(pDoc, pch + iStart, cch - iStart);
+    return AppendRun(pDoc, pch + iStart, cch - iStart);
 }

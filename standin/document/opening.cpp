@@ -67,8 +67,11 @@ static struct Document *ReadDocument(const char *szPath, int nFormat, const char
             Refuse("WDOCUMENT_Open: %s is larger than %u MiB: no document opened", szPath, DOC_MAX_FILE >> 20);
         else if (nError == SEAM_NO_MEMORY)
             Refuse("WDOCUMENT_Open: out of memory reading %s: no document opened", szPath);
-        else
-            Refuse("WDOCUMENT_Open: cannot read %s (error %lu): no document opened", szPath, nSystemError);
+        else {
+            char szError[300];
+            Refuse("WDOCUMENT_Open: cannot read %s: %s: no document opened", szPath,
+                   SystemMessage(nSystemError, szError, sizeof szError));
+        }
         return NULL;
     }
     int bRtf = nFormat != 2 && IsRtf(pch, cb);
@@ -93,12 +96,14 @@ static struct Document *ReadDocument(const char *szPath, int nFormat, const char
         return NULL;
     }
     int cDropped = 0;
-    if (bRtf)
-        RtfRead(pDoc, pch, cb, &cDropped);
-    else
-        DocWriteText(pDoc, text.pch != NULL ? text.pch : "", text.cch);
+    int bRead = bRtf ? RtfRead(pDoc, pch, cb, &cDropped) : DocWriteText(pDoc, text.pch != NULL ? text.pch : "", text.cch);
     free(pch);
     BufferFree(&text);
+    if (!bRead) {
+        DocFree(pDoc);      /* a part of it, saved, would pass for the whole */
+        Refuse("WDOCUMENT_Open: out of memory reading %s: no document opened", szPath);
+        return NULL;
+    }
     if (!bRtf && nFormat == 0)
         JournalNote("WDOCUMENT_Open: %s is not an RTF document: read as plain text", szPath);
     if (cDropped > 0)

@@ -94,8 +94,10 @@ int PictureLoad(const char *szPath, struct Drawing *pDrawing, char *szWhy, size_
             snprintf(szWhy, cchWhy, "is larger than %u MiB", DOC_MAX_FILE >> 20);
         else if (nError == SEAM_NO_MEMORY)
             snprintf(szWhy, cchWhy, "does not fit in memory");
-        else
-            snprintf(szWhy, cchWhy, "cannot be read (error %lu)", nSystemError);
+        else {
+            char szError[300];
+            snprintf(szWhy, cchWhy, "cannot be read: %s", SeamErrorText(nSystemError, szError, sizeof szError));
+        }
         return 0;
     }
     if (!PictureSize(pb, cb, &pDrawing->bJpeg, &pDrawing->cxPixels, &pDrawing->cyPixels)) {

@@ -74,16 +74,27 @@ struct Reader {
     int cFields;
     struct Picture picture;
     int *pcDropped;
+    int bOutOfMemory;               /* text was lost */
 };
 
 static struct Group *Top(struct Reader *pR) { return &pR->aGroup[pR->iGroup]; }
+
+/* The group's format for what is written next.  An underline colour without
+   an underline is no part of it: runs that differ only in that are one. */
+static void TakeFormat(struct Reader *pR, const struct Group *pG)
+{
+    pR->pDoc->cf = pG->cf;
+    if (pG->cf.nUnderline == UL_NONE)
+        pR->pDoc->cf.crUnderline = DOC_AUTOMATIC_COLOUR;
+}
 
 static void Flush(struct Reader *pR)
 {
     if (pR->pending.cch == 0)
         return;
-    pR->pDoc->cf = Top(pR)->cf;
-    DocWriteText(pR->pDoc, pR->pending.pch, pR->pending.cch);
+    TakeFormat(pR, Top(pR));
+    if (!DocWriteText(pR->pDoc, pR->pending.pch, pR->pending.cch))
+        pR->bOutOfMemory = 1;
     pR->pending.cch = 0;
 }
 
@@ -286,8 +297,9 @@ static void ParagraphBreak(struct Reader *pR)
     if (pG->dest != DEST_TEXT && pG->dest != DEST_FLDRSLT)
         return;
     Flush(pR);
-    pR->pDoc->cf = pG->cf;
-    DocEndParagraph(pR->pDoc);
+    TakeFormat(pR, pG);
+    if (!DocEndParagraph(pR->pDoc))
+        pR->bOutOfMemory = 1;
 }
 
 static int FindFont(struct Reader *pR, int nNumber)
@@ -610,6 +622,19 @@ static void PushGroup(struct Reader *pR)
     pR->cSkip = 0;
 }
 
+/* The font table has ended: the groups around it, begun before any font
+   was known, are in the document's default font. */
+static void UseDefaultFont(struct Reader *pR)
+{
+    int iFont = FindFont(pR, pR->nDefaultFont);
+    for (int i = 0; i <= pR->iGroup && iFont >= 0; i++) {
+        if (pR->aGroup[i].iFont >= 0)
+            continue;
+        pR->aGroup[i].iFont = iFont;
+        pR->aGroup[i].cf.iFont = pR->aFont[iFont].iDoc;
+    }
+}
+
 static void PopGroup(struct Reader *pR)
 {
     Flush(pR);
@@ -623,8 +648,11 @@ static void PopGroup(struct Reader *pR)
     int bField = Top(pR)->bField, bPicture = Top(pR)->bPicture;
     if (Top(pR)->dest == DEST_FONTTBL && pR->cchFontName > 0 && pR->aGroup[pR->iGroup - 1].dest == DEST_FONTTBL)
         EndFont(pR);    /* a name whose ";" is missing */
+    int bFontTable = Top(pR)->dest == DEST_FONTTBL && pR->aGroup[pR->iGroup - 1].dest != DEST_FONTTBL;
     pR->iGroup--;
     pR->cSkip = 0;
+    if (bFontTable)
+        UseDefaultFont(pR);
     if (bField)
         EndField(pR);
     if (bPicture)
@@ -700,11 +728,11 @@ static void ReadSymbol(struct Reader *pR, int *pbStarred)
     /* \- an optional hyphen, \: and others: nothing to keep */
 }
 
-void RtfRead(struct Document *pDoc, const char *pch, size_t cch, int *pcDropped)
+int RtfRead(struct Document *pDoc, const char *pch, size_t cch, int *pcDropped)
 {
     struct Reader *pR = (struct Reader *)calloc(1, sizeof *pR);
     if (pR == NULL)
-        return;
+        return 0;
     pR->pDoc = pDoc;
     pR->pch = pch;
     pR->pchEnd = pch + cch;
@@ -758,7 +786,9 @@ void RtfRead(struct Document *pDoc, const char *pch, size_t cch, int *pcDropped)
             break;
         }
     }
+    int bRead = !pR->bOutOfMemory && !pR->pending.bFailed;
     BufferFree(&pR->pending);
     BufferFree(&pR->picture.data);
     free(pR);
+    return bRead;
 }

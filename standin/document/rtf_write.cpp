@@ -140,22 +140,30 @@ static int ColourIndex(const struct ColourTable *pTable, DocColour cr)
 
 static const DocColour crLink = DOC_RGB(0, 0, 255);
 
+/* The colours a format is written with, and only those: a table entry no
+   text uses would not come back. */
+static void AddFormatColours(struct ColourTable *pTable, const struct CharFormat *pcf, int bLink)
+{
+    if (!bLink)
+        AddColour(pTable, pcf->crColour);   /* a link is in the links' colour */
+    if (bLink || pcf->nUnderline != UL_NONE)
+        AddColour(pTable, pcf->crUnderline);
+}
+
 static void CollectColours(const struct Document *pDoc, struct ColourTable *pTable)
 {
     pTable->cColours = 1;
     AddColour(pTable, crLink);
     for (int iPara = 0; iPara < pDoc->cParas; iPara++) {
         const struct Paragraph *pPara = &pDoc->aParas[iPara];
-        AddColour(pTable, pPara->cfMark.crColour);
-        AddColour(pTable, pPara->cfMark.crUnderline);
+        AddFormatColours(pTable, &pPara->cfMark, 0);
         if (pPara->pf.bBox) {
             AddColour(pTable, pPara->pf.crShading);
             AddColour(pTable, pPara->pf.crBorder);
         }
-        for (int i = 0; i < pPara->cItems; i++) {
-            AddColour(pTable, pPara->aItems[i].cf.crColour);
-            AddColour(pTable, pPara->aItems[i].cf.crUnderline);
-        }
+        for (int i = 0; i < pPara->cItems; i++)
+            if (pPara->aItems[i].kind != ITEM_DRAWING)  /* written without a character format */
+                AddFormatColours(pTable, &pPara->aItems[i].cf, pPara->aItems[i].kind == ITEM_HYPERLINK);
     }
 }
 

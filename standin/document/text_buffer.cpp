@@ -9,6 +9,8 @@
 
 #include "document.h"
 
+size_t cbDocTestTextLimit;
+
 int GrowText(char **ppch, size_t *pcchAlloc, size_t cchNeeded)
 {
     if (cchNeeded <= *pcchAlloc)
@@ -19,6 +21,8 @@ int GrowText(char **ppch, size_t *pcchAlloc, size_t cchNeeded)
             return 0;
         cchAlloc *= 2;
     }
+    if (cbDocTestTextLimit != 0 && cchAlloc > cbDocTestTextLimit)
+        return 0;
     char *pch = (char *)realloc(*ppch, cchAlloc);
     if (pch == NULL)
         return 0;
@@ -27,10 +31,28 @@ int GrowText(char **ppch, size_t *pcchAlloc, size_t cchNeeded)
     return 1;
 }
 
+void BufferFlush(struct Buffer *pBuf)
+{
+    if (pBuf->pfnSink == NULL || pBuf->cch == 0 || pBuf->bFailed)
+        return;
+    if (!pBuf->pfnSink(pBuf->pvSink, pBuf->pch, pBuf->cch))
+        pBuf->bFailed = 1;
+    pBuf->cch = 0;
+    pBuf->pch[0] = '\0';
+}
+
 void BufferAppend(struct Buffer *pBuf, const char *pch, size_t cch)
 {
     if (pBuf->bFailed)
         return;
+    if (pBuf->pfnSink != NULL && pBuf->cch + cch > BUFFER_CHUNK) {
+        BufferFlush(pBuf);
+        if (cch > BUFFER_CHUNK) {   /* passed on as it is */
+            if (!pBuf->bFailed && !pBuf->pfnSink(pBuf->pvSink, pch, cch))
+                pBuf->bFailed = 1;
+            return;
+        }
+    }
     if (cch > (size_t)-1 / 2 - pBuf->cch || !GrowText(&pBuf->pch, &pBuf->cchAlloc, pBuf->cch + cch + 1)) {
         pBuf->bFailed = 1;
         return;

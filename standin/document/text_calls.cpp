@@ -14,7 +14,7 @@ int WriteText(struct Document *pDoc, const union StandinWord *aArg, const char *
     if (aArg[0].sz == NULL)
         return Refuse("%s: no text (NULL): nothing written", szName);
     if (!WriteFromCaller(pDoc, aArg[0].sz, strlen(aArg[0].sz)))
-        return Refuse("%s: out of memory", szName);
+        return Refuse("%s: out of memory: the text is not written, or not whole", szName);
     return 1;
 }
 
@@ -38,8 +38,8 @@ int WriteBorderedText(struct Document *pDoc, const union StandinWord *aArg, cons
     if (aArg[8].n < 0 || aArg[8].n > 31 || aArg[9].n < 0 || aArg[9].n > 31)
         return Refuse("%s: padding %d, %d points is not 0 to 31", szName, aArg[8].n, aArg[9].n);
 
-    if (DocCurrentParagraph(pDoc)->cItems > 0)
-        DocEndParagraph(pDoc);
+    if (DocCurrentParagraph(pDoc)->cItems > 0 && !DocEndParagraph(pDoc))
+        return Refuse("%s: out of memory: nothing written", szName);
     struct ParaFormat *ppf = &DocCurrentParagraph(pDoc)->pf;
     int nAlignAfter = ppf->nAlign;     /* the box's own alignment ends with it */
     ppf->nAlign = nAlign;
@@ -55,19 +55,22 @@ int WriteBorderedText(struct Document *pDoc, const union StandinWord *aArg, cons
 
     /* Each line its own boxed paragraph; what follows the box is outside it. */
     const char *pch = szText;
+    int bWritten = 1;
     for (;;) {
         const char *pchBreak = pch + strcspn(pch, "\r\n");
-        WriteFromCaller(pDoc, pch, (size_t)(pchBreak - pch));
+        bWritten = bWritten && WriteFromCaller(pDoc, pch, (size_t)(pchBreak - pch));
         if (*pchBreak == '\0')
             break;
         pch = pchBreak + (pchBreak[0] == '\r' && pchBreak[1] == '\n' ? 2 : 1);
-        DocBreakParagraph(pDoc, *pch != '\0');
+        bWritten = bWritten && DocBreakParagraph(pDoc, *pch != '\0');
         if (*pch == '\0')
             break;
     }
     if (DocCurrentParagraph(pDoc)->pf.bBox)
-        DocEndParagraph(pDoc);
+        bWritten = DocEndParagraph(pDoc) && bWritten;
     DocCurrentParagraph(pDoc)->pf.nAlign = nAlignAfter;
+    if (!bWritten)
+        return Refuse("%s: out of memory: the text is not written, or not whole", szName);
     return 1;
 }
 
@@ -98,7 +101,7 @@ int InsertAutoText(struct Document *pDoc, const union StandinWord *aArg, const c
         szText = szEntry;
     }
     if (!WriteFromCaller(pDoc, szText, strlen(szText)))
-        return Refuse("%s: out of memory", szName);
+        return Refuse("%s: out of memory: the text is not written, or not whole", szName);
     return 1;
 }
 
@@ -176,9 +179,9 @@ int InsertDateTime(struct Document *pDoc, const union StandinWord *aArg, const c
         return Refuse("%s: out of memory", szName);
     }
     if (nFixed) {
-        DocWriteText(pDoc, now.pch, now.cch);
+        int bWritten = DocWriteText(pDoc, now.pch, now.cch);
         BufferFree(&now);
-        return 1;
+        return bWritten ? 1 : Refuse("%s: out of memory: nothing inserted", szName);
     }
     struct DocItem *pItem = DocAddItem(DocCurrentParagraph(pDoc), ITEM_DATE, &pDoc->cf);
     if (pItem == NULL || (pItem->szInstr = FromCaller(pDoc, szFormat, strlen(szFormat))) == NULL) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "document/document.h"
 #include "journal.h"
 #include "rtf_reader.h"
 #include "standin.h"
@@ -563,6 +564,15 @@ TEST(DocumentFiles, AFolderThatCannotBeMadeKeepsTheDocumentOpen)
     EXPECT_EQ(0, WDOCUMENT_PrintCurrentPage());
     EXPECT_EQ(0, WDOCUMENT_Close());
     EXPECT_EQ(1, WTEXT_WriteText(" still")) << "the document is still open";
+    /* The note gives the system's words for the error, not only its number. */
+    std::string strFolderNote;
+    for (const std::string &strNote : Notes(&run))
+        if (strNote.find("cannot make the output folder " + run.strFolder + ": ") != std::string::npos)
+            strFolderNote = strNote;
+    size_t ichWords = strFolderNote.find(run.strFolder + ": ") + run.strFolder.size() + 2;
+    size_t ichNumber = strFolderNote.find(" (error ");
+    ASSERT_NE(std::string::npos, ichNumber) << strFolderNote;
+    EXPECT_GT(ichNumber, ichWords + 3) << strFolderNote;
 }
 
 /* ---- Opening files ---- */
@@ -974,8 +984,10 @@ TEST(DocumentOpen, WhatAFileHoldsIsKeptAndTextGoesOnAfterIt)
           "{see page {\\field{\\*\\fldinst PAGE}{\\fldrslt 2}}}}}}", "see page 2+", 0 },
         { "UTF-8 text", "h\xc3\xa9llo \xe2\x82\xac", "h\xc3\xa9llo \xe2\x82\xac+", 0 },
         { "UTF-8 text with its mark", "\xef\xbb\xbfh\xc3\xa9llo", "h\xc3\xa9llo+", 0 },
+        { "broken UTF-8 after its mark", "\xef\xbb\xbfh\xc3\xa9\xef\xbbllo\xc3", "h\xc3\xa9\xef\xbf\xbdllo\xef\xbf\xbd+", 0 },
         { "UTF-16 text with its mark", std::string("\xff\xfeh\x00\xe9\x00\xac\x20", 8), "h\xc3\xa9\xe2\x82\xac+", 0 },
         { "Windows-1252 text", "h\xe9llo \x80", "h\xc3\xa9llo \xe2\x82\xac+", 0 },
+        { "Windows-1252 text of bytes that begin no UTF-8", "a\xfb\xa9\xa9", "a\xc3\xbb\xc2\xa9\xc2\xa9+", 0 },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.szName);
@@ -999,14 +1011,18 @@ TEST(DocumentOpen, TheFormatsOfAFileAreKeptAndTheLastGoesOn)
     OutputRun run;
     Start(&run);
     std::string strPath = WriteFixture("formats.rtf",
-        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}{\\colortbl;\\red255\\green0\\blue0;}"
-        "\\f0 {\\ul\\ulc1 under}{\\uldb double}{\\ul\\ulnone none}{\\up6 up}{\\dn4 down}{\\up0 level}\\par "
+        "{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}{\\colortbl;\\red255\\green0\\blue0;}"
+        "{\\i default}\\f0 {\\ul\\ulc1 under}{\\uldb double}{\\ul\\ulnone none}{\\up6 up}{\\dn4 down}{\\up0 level}\\par "
         "\\f1\\fs40\\b Big}");
     ASSERT_EQ(1, WDOCUMENT_Open(0, 0, strPath.c_str()));
     WTEXT_WriteText(" more");
     WDOCUMENT_Close();
     RtfDocument doc = Saved(run, "formats.rtf");
-    EXPECT_EQ("underdoublenoneupdownlevel\nBig more", doc.strText);
+    EXPECT_EQ("defaultunderdoublenoneupdownlevel\nBig more", doc.strText);
+    /* Begun before the font table, the text is in the default font it names. */
+    const RtfRun *pDefault = RunWith(doc, "default");
+    ASSERT_TRUE(pDefault != NULL);
+    EXPECT_EQ("Courier New", pDefault->strFont);
     static const struct { const char *szText; int nUnderline, nScript; } cases[] = {
         { "under", 1, 0 }, { "double", 2, 0 }, { "none", 0, 0 }, { "up", 0, 1 }, { "down", 0, 2 }, { "level", 0, 0 },
     };
@@ -1307,4 +1323,54 @@ TEST(DocumentSnapshots, AFolderThatCannotTakeThemIsNamedAndTheDocumentsAreAsWith
         EXPECT_EQ(2u, notes.size()) << "one note, then the save's: " << notes[1];
         EXPECT_EQ("kept whole", Saved(run).strText) << c.szBelow;
     }
+}
+
+/* ---- Out of memory ---- */
+
+/* Memory for any one text runs out at 256 KiB, far under what these tests
+   write, as though the machine had no more. */
+struct TextLimit {
+    TextLimit() { cbDocTestTextLimit = 256 * 1024; }
+    ~TextLimit() { cbDocTestTextLimit = 0; }
+};
+
+TEST(DocumentMemory, AWriteThatCannotBeKeptAnswers0AndWhatWasWrittenStays)
+{
+    OutputRun run;
+    Start(&run);
+    TextLimit limit;
+    ASSERT_EQ(1, WDOCUMENT_Open(0, 0, ""));
+    std::string strKept(150000, 'a'), strLost(150000, 'b');
+    EXPECT_EQ(1, WTEXT_WriteText(strKept.c_str()));
+    Notes(&run);
+    EXPECT_EQ(0, WTEXT_WriteText(strLost.c_str())) << "the run would outgrow the memory left";
+    std::vector<std::string> notes = Notes(&run);
+    ASSERT_EQ(1u, notes.size());
+    EXPECT_NE(std::string::npos, notes[0].find("WTEXT_WriteText: out of memory")) << notes[0];
+    EXPECT_EQ(1, WTEXT_WriteText("end"));
+    EXPECT_EQ(1, WDOCUMENT_Close());
+    EXPECT_EQ(strKept + "end", Saved(run).strText);
+}
+
+TEST(DocumentMemory, ADocumentLargerThanTheMemoryLeftIsSavedWhole)
+{
+    OutputRun run;
+    Start(&run);
+    TextLimit limit;
+    ASSERT_EQ(1, WDOCUMENT_Open(0, 0, ""));
+    std::string strAll;
+    for (int i = 0; i < 4000; i++) {
+        char sz[128];
+        snprintf(sz, sizeof sz, "Paragraph %d of a document whose text as RTF is more than the memory left\n", i);
+        ASSERT_EQ(1, WTEXT_WriteText(sz));
+        strAll += sz;
+    }
+    EXPECT_EQ(1, WDOCUMENT_Close());
+    EXPECT_GT(ReadFileBytes(run.strFolder + "\\Document1.rtf").size(), cbDocTestTextLimit)
+        << "written in one piece, it would not fit";
+    std::string strSaved = Saved(run).strText;
+    while (!strSaved.empty() && strSaved.back() == '\n')
+        strSaved.pop_back();
+    strAll.pop_back();
+    EXPECT_TRUE(strSaved == strAll) << strSaved.size() << " bytes of text saved of " << strAll.size();
 }

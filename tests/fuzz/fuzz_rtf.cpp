@@ -1,0 +1,190 @@
+/*
+ * fuzz_rtf.cpp - any bytes read as RTF into a document, as a file opened:
+ * the model that comes out holds only what a model may hold, what the
+ * writer makes of it is RTF that reads back to the same text in the same
+ * formats with nothing left out, and writing that again gives the same
+ * bytes.  The same file cut short (at a point that depends on its bytes, so
+ * that a finding comes back) reads as far as it goes.  Each text read lies
+ * in a heap block of exactly its size, so AddressSanitizer sees a byte more.
+ */
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+
+#include "document.h"
+#include "fuzz_check.h"
+#include "fuzz_utf8.h"
+
+static void CheckFormat(const struct Document *pDoc, const struct CharFormat &cf, const char *szWhere)
+{
+    FUZZ_CHECK(cf.iFont >= 0 && cf.iFont < pDoc->cFonts, "%s: font %d of %d", szWhere, cf.iFont, pDoc->cFonts);
+    FUZZ_CHECK(cf.nHalfPoints > 0 && cf.nHalfPoints <= DOC_MAX_HALF_POINTS, "%s: %d half points", szWhere,
+               cf.nHalfPoints);
+    FUZZ_CHECK(cf.nUnderline >= UL_NONE && cf.nUnderline < UL_COUNT, "%s: underline %d", szWhere, cf.nUnderline);
+    FUZZ_CHECK(cf.nScript >= 0 && cf.nScript <= 2, "%s: script %d", szWhere, cf.nScript);
+}
+
+/* A format as the writer writes it: a link is in the links' look, and an
+   underline colour counts only with an underline. */
+static std::string FormatText(const struct Document *pDoc, const struct CharFormat &cf, bool bLink)
+{
+    char sz[200];
+    snprintf(sz, sizeof sz, "[%s %d %06x %d%d%d%d%d%d%d%d%d%d u%d/%06x s%d]", pDoc->aFonts[cf.iFont].szName,
+             cf.nHalfPoints, bLink ? 0u : (unsigned)cf.crColour, cf.bBold, cf.bItalic, cf.bStrike, cf.bShadow,
+             cf.bOutline, cf.bSmallCaps, cf.bCaps, cf.bHidden, cf.bKerning, cf.bNoProof, bLink ? 1 : cf.nUnderline,
+             bLink || cf.nUnderline != UL_NONE ? (unsigned)cf.crUnderline : 0u, cf.nScript);
+    return sz;
+}
+
+/* The model's own rules, and its text (kinds, formats and characters) as one string. */
+static std::string CheckModel(const struct Document *pDoc)
+{
+    FUZZ_CHECK(pDoc->cParas >= 1 && pDoc->cParas <= pDoc->cParasAlloc, "%d paragraphs in room for %d",
+               pDoc->cParas, pDoc->cParasAlloc);
+    for (int i = 0; i < pDoc->cFonts; i++)
+        FUZZ_CHECK(pDoc->aFonts[i].szName != NULL, "font %d has no name", i);
+    CheckFormat(pDoc, pDoc->cf, "what is written next");
+    std::string strText;
+    for (int iPara = 0; iPara < pDoc->cParas; iPara++) {
+        const struct Paragraph *pPara = &pDoc->aParas[iPara];
+        FUZZ_CHECK(pPara->cItems >= 0 && pPara->cItems <= pPara->cAlloc, "paragraph %d: %d items in room for %d",
+                   iPara, pPara->cItems, pPara->cAlloc);
+        FUZZ_CHECK(pPara->pf.nAlign >= 0 && pPara->pf.nAlign <= 3, "paragraph %d: alignment %d", iPara,
+                   pPara->pf.nAlign);
+        CheckFormat(pDoc, pPara->cfMark, "a paragraph mark");
+        for (int i = 0; i < pPara->cItems; i++) {
+            const struct DocItem *pItem = &pPara->aItems[i];
+            CheckFormat(pDoc, pItem->cf, "an item");
+            strText += (char)('0' + pItem->kind);
+            if (pItem->kind != ITEM_DRAWING)
+                strText += FormatText(pDoc, pItem->cf, pItem->kind == ITEM_HYPERLINK);
+            if (pItem->kind == ITEM_TEXT) {
+                FUZZ_CHECK(pItem->szText != NULL && pItem->cchText > 0 && pItem->cchText < pItem->cchTextAlloc,
+                           "paragraph %d item %d: %zu bytes in room for %zu", iPara, i, pItem->cchText,
+                           pItem->cchTextAlloc);
+                FUZZ_CHECK(strlen(pItem->szText) == pItem->cchText, "paragraph %d item %d: a NUL inside", iPara, i);
+            }
+            if (pItem->szText != NULL) {
+                FUZZ_CHECK(IsUtf8(pItem->szText, strlen(pItem->szText)), "paragraph %d item %d: not UTF-8", iPara, i);
+                strText += pItem->szText;
+            }
+            if (pItem->szInstr != NULL)
+                strText += std::string("|") + pItem->szInstr;
+            if (pItem->kind == ITEM_DRAWING) {
+                const struct Drawing *pDrawing = pItem->pDrawing;
+                FUZZ_CHECK(pDrawing != NULL && pDrawing->pbPicture != NULL && pDrawing->bInline,
+                           "paragraph %d item %d: a drawing from a file that is no picture in the text", iPara, i);
+                FUZZ_CHECK(pDrawing->cx >= 1 && pDrawing->cx <= DOC_TEXT_WIDTH && pDrawing->cy >= 1
+                               && pDrawing->cy <= DOC_TEXT_HEIGHT,
+                           "paragraph %d item %d: a picture of %d x %d twips", iPara, i, pDrawing->cx, pDrawing->cy);
+                FUZZ_CHECK(pDrawing->cxPixels > 0 && pDrawing->cyPixels > 0, "a picture of %d x %d pixels",
+                           pDrawing->cxPixels, pDrawing->cyPixels);
+                strText += std::to_string(pDrawing->cbPicture);
+            }
+        }
+        strText += '\n';
+    }
+    return strText;
+}
+
+/* The writer's RTF: seven-bit, no control characters but line ends, one
+   group that holds everything. */
+static void CheckWritten(const struct Buffer &rtf)
+{
+    FUZZ_CHECK(!rtf.bFailed && rtf.cch < rtf.cchAlloc && rtf.pch[rtf.cch] == '\0', "the written text is not whole");
+    FUZZ_CHECK(strncmp(rtf.pch, "{\\rtf1", 6) == 0, "written RTF begins %.10s", rtf.pch);
+    int nDepth = 0;
+    bool bEscaped = false;
+    for (size_t i = 0; i < rtf.cch; i++) {
+        unsigned char b = (unsigned char)rtf.pch[i];
+        FUZZ_CHECK(b < 0x80 && (b >= 0x20 || b == '\r' || b == '\n'), "byte 0x%02x written at %zu", b, i);
+        if (bEscaped) {
+            bEscaped = false;
+            continue;
+        }
+        if (b == '\\')
+            bEscaped = true;
+        else if (b == '{')
+            nDepth++;
+        else if (b == '}')
+            FUZZ_CHECK(--nDepth > 0 || i + 3 >= rtf.cch, "the outer group ends at %zu of %zu", i, rtf.cch);
+    }
+    FUZZ_CHECK(nDepth == 0, "%d groups left open", nDepth);
+}
+
+/* The date a document is written at changes with the minute: not the document's. */
+static std::string WithoutDate(const struct Buffer &rtf)
+{
+    std::string str(rtf.pch, rtf.cch);
+    size_t i = str.find("{\\revtim");
+    if (i != std::string::npos)
+        str.erase(i, str.find('}', i) + 1 - i);
+    return str;
+}
+
+/* Where two texts part: the first difference and a little of what leads up to it. */
+static void CheckSame(const std::string &str1, const std::string &str2, const char *szWhat)
+{
+    if (str1 == str2)
+        return;
+    size_t i = 0;
+    while (i < str1.size() && i < str2.size() && str1[i] == str2[i])
+        i++;
+    size_t iFrom = i > 60 ? i - 60 : 0;
+    FUZZ_CHECK(false, "%s from byte %zu:\n%s\n---\n%s", szWhat, i, str1.substr(iFrom, 160).c_str(),
+               str2.substr(iFrom, 160).c_str());
+}
+
+/* Files are read as they are, to the byte: no NUL after them. */
+static struct Document *Read(const char *pch, size_t cch, int *pcDropped)
+{
+    char *pchCopy = (char *)malloc(cch > 0 ? cch : 1);
+    memcpy(pchCopy, pch, cch);
+    struct Document *pDoc = DocNew("fuzz");
+    FUZZ_CHECK(pDoc != NULL, "no memory for a new document");
+    *pcDropped = 0;
+    FUZZ_CHECK(RtfRead(pDoc, pchCopy, cch, pcDropped), "memory ran out reading %zu bytes", cch);
+    free(pchCopy);
+    FUZZ_CHECK(*pcDropped >= 0, "%d left out", *pcDropped);
+    return pDoc;
+}
+
+/* Where the file is cut short: anywhere, but the same for the same bytes. */
+static size_t CutAt(const uint8_t *pb, size_t cb)
+{
+    uint32_t h = 2166136261u;
+    for (size_t i = 0; i < cb; i++)
+        h = (h ^ pb[i]) * 16777619u;
+    return h % (cb + 1);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pb, size_t cb)
+{
+    int cDropped;
+    struct Document *pCut = Read((const char *)pb, CutAt(pb, cb), &cDropped);
+    CheckModel(pCut);
+    DocFree(pCut);
+
+    struct Document *pDoc = Read((const char *)pb, cb, &cDropped);
+    std::string strText = CheckModel(pDoc);
+
+    struct Buffer rtf1, rtf2;
+    memset(&rtf1, 0, sizeof rtf1);
+    memset(&rtf2, 0, sizeof rtf2);
+    RtfWrite(pDoc, &rtf1);
+    CheckWritten(rtf1);
+    struct Document *pAgain = Read(rtf1.pch, rtf1.cch, &cDropped);
+    FUZZ_CHECK(cDropped == 0, "%d items of our own RTF left out", cDropped);
+    std::string strAgain = CheckModel(pAgain);
+    CheckSame(strText, strAgain, "read back, the text differs");
+    RtfWrite(pAgain, &rtf2);
+    CheckSame(WithoutDate(rtf1), WithoutDate(rtf2), "written again, the RTF differs");
+
+    BufferFree(&rtf1);
+    BufferFree(&rtf2);
+    DocFree(pDoc);
+    DocFree(pAgain);
+    return 0;
+}
