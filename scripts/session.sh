@@ -127,7 +127,7 @@ build_targets() {
 }
 
 # ---- Output a person can follow ----
-# The stand-in names files as Windows sees them (Z:\work\... is /work/...,
+# The stand-in names files as Windows sees them (Z:\home\... is /home/...,
 # C:\... is the prefix's drive_c, or the folder drive_c names).
 linux_paths() {
     awk -v drive_c="${drive_c:-$WINEPREFIX/drive_c}" '
