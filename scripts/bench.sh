@@ -33,7 +33,7 @@ probe() { wine "$build/tools/bench_probe.exe" "$1.exe" "$2" 2>/dev/null </dev/nu
 # pairs DEMO: for RUNS pairs of starts (the minimal program, then the demo),
 # prints "ratio demo_ms base_ms demo_kb base_kb" per pair.
 pairs() {
-    local base demo
+    local base_ms base_kb demo_ms demo_kb
     probe minimal_window MINIMAL >/dev/null     # a first start warms the caches
     for _ in $(seq "$runs"); do
         read -r base_ms base_kb <<<"$(probe minimal_window MINIMAL)"

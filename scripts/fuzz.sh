@@ -15,6 +15,7 @@
 # one worth keeping for good goes into tests/fuzz/corpus/NAME/.
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
+. "$here/scripts/session.sh"
 build=${FUZZ_BUILD_DIR:-$here/build-fuzz}
 seconds=${TOLVANE_FUZZ_SECONDS:-30}
 corpus=$here/tests/fuzz/corpus

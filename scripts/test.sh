@@ -16,7 +16,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 set -e
 install_packages test "$tour_packages $browser_packages"     # for the test of the tour's page
 
-build_targets -DBUILD_TESTING=ON
+build_targets ""     # the preset turns the tests on
 
 start_virtual_display
 private_prefix "$WINEPREFIX_TEST" WINEPREFIX_TEST

@@ -31,23 +31,27 @@ static void DefaultFolder(char *sz, size_t cch)
     snprintf(sz, cch, "%s\\tolvane-documents", szCurrent);
 }
 
-/* Makes the folder and every one above it that is missing; answers how
-   long the path of the top-most one it made is (0: none made), so that
-   TakeBackFolders can leave things as they were. */
-static BOOL MakeFolders(char *szFolder, size_t *pcchTopMade)
+/* Makes the folder and every one above it that is missing.  With
+   pcchTopMade, says how long the path of the top-most one it made is (0:
+   none made), so that TakeBackFolders can leave things as they were. */
+int MakeFolders(const char *szPath, size_t *pcchTopMade)
 {
-    *pcchTopMade = 0;
+    char szFolder[MAX_PATH * 2];
+    size_t cchTopMade = 0;
+    lstrcpynA(szFolder, szPath, sizeof szFolder);
     for (char *pch = szFolder + 1;; pch++) {
         if (*pch != '\0' && ((*pch != '\\' && *pch != '/') || pch[-1] == ':' || pch[-1] == '\\' || pch[-1] == '/'))
             continue;
         char c = *pch;
         *pch = '\0';
-        if (CreateDirectoryA(szFolder, NULL) && *pcchTopMade == 0)
-            *pcchTopMade = (size_t)(pch - szFolder);
+        if (CreateDirectoryA(szFolder, NULL) && cchTopMade == 0)
+            cchTopMade = (size_t)(pch - szFolder);
         *pch = c;
         if (c == '\0')
             break;
     }
+    if (pcchTopMade != NULL)
+        *pcchTopMade = cchTopMade;
     DWORD dwAttributes = GetFileAttributesA(szFolder);
     return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }

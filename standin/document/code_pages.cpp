@@ -37,14 +37,6 @@ unsigned DocCharSetCodePage(int nCharSet)
     return 1252;
 }
 
-int DocCodePageCharSet(unsigned nCodePage)
-{
-    for (size_t i = 0; i < sizeof aCharSets / sizeof aCharSets[0]; i++)
-        if (aCharSets[i].nCodePage == nCodePage)
-            return aCharSets[i].nCharSet;
-    return -1;
-}
-
 int DocCompareNoCase(const char *sz1, const char *sz2)
 {
     for (;; sz1++, sz2++) {

@@ -166,8 +166,6 @@ extern size_t cbDocTestTextLimit;
 /* The code page of a character set: 0 for the symbol set (its bytes are its
    own), 1252 for 0, 1 and sets we do not know. */
 unsigned DocCharSetCodePage(int nCharSet);
-/* The character set of a code page, or -1. */
-int DocCodePageCharSet(unsigned nCodePage);
 /* A code point as UTF-8 at the end of the buffer. */
 void BufferAppendUtf8(struct Buffer *pBuf, uint32_t nChar);
 /* The code point at *ppch (moved past it); U+FFFD for a broken sequence. */

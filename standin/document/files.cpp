@@ -13,7 +13,6 @@
 #include "standin_internal.h"
 #include "calls.h"
 
-static char szOutputFolder[MAX_PATH];
 
 /* The number to try first for each "<title><suffix>", so that a name once
    taken is not tried again: finding a name costs the same at the
@@ -78,8 +77,6 @@ static struct NameCount *NameSlot(const char *szKey)
 void FilesConfigure(void)
 {
     ForgetNames();
-    /* Checked as the library loaded (output_folder.cpp). */
-    lstrcpynA(szOutputFolder, OutputFolder(), sizeof szOutputFolder);
 }
 
 /* NUL, CON, PRN, AUX, COM1 to COM9 and LPT1 to LPT9 are devices in every
@@ -119,24 +116,6 @@ const char *DevicePart(const char *szPath)
     }
 }
 
-/* The folder and every one above it that is missing. */
-static int MakeFolder(const char *szFolder)
-{
-    char sz[MAX_PATH];
-    lstrcpynA(sz, szFolder, sizeof sz);
-    for (char *pch = sz + 3; *pch != '\0'; pch++) {
-        if (*pch != '\\' && *pch != '/')
-            continue;
-        char c = *pch;
-        *pch = '\0';
-        CreateDirectoryA(sz, NULL);
-        *pch = c;
-    }
-    CreateDirectoryA(sz, NULL);
-    DWORD dwAttributes = GetFileAttributesA(sz);
-    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 /* The document's text, written to the file as the writer makes it. */
 struct FileSink {
     HANDLE hFile;
@@ -165,7 +144,7 @@ static HANDLE CreateTemporary(char *szTemp, size_t cchTemp, DWORD *pdwError)
     static unsigned nTemporary;
     HANDLE hFile = INVALID_HANDLE_VALUE;
     for (int nTry = 0; nTry < 100 && hFile == INVALID_HANDLE_VALUE; nTry++) {
-        snprintf(szTemp, cchTemp, "%s\\~tolvane-%lu-%u.tmp", szOutputFolder, GetCurrentProcessId(), ++nTemporary);
+        snprintf(szTemp, cchTemp, "%s\\~tolvane-%lu-%u.tmp", OutputFolder(), GetCurrentProcessId(), ++nTemporary);
         hFile = CreateFileA(szTemp, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
         *pdwError = GetLastError();
         if (hFile == INVALID_HANDLE_VALUE && *pdwError != ERROR_FILE_EXISTS && *pdwError != ERROR_ALREADY_EXISTS)
@@ -178,7 +157,9 @@ int SaveAs(const struct Document *pDoc, const char *szSuffix, int nFirst, int bB
            const char *szContext, const char *szWhat)
 {
     char szError[300];
-    if (!MakeFolder(szOutputFolder))
+    /* Checked as the library loaded (output_folder.cpp). */
+    const char *szOutputFolder = OutputFolder();
+    if (!MakeFolders(szOutputFolder, NULL))
         return Refuse("%s: cannot make the output folder %s: %s: %s not saved", szContext, szOutputFolder,
                       SystemMessage(GetLastError(), szError, sizeof szError), pDoc->szTitle);
 

@@ -154,7 +154,6 @@ static const struct RtfWord aWords[] = {
     { "pc", RW_OTHER, RF_NONE, RO_PC, 0 },
     { "pca", RW_OTHER, RF_NONE, RO_PCA, 0 },
     { "deff", RW_OTHER, RF_NONE, RO_DEFF, 1 },
-    { "bin", RW_OTHER, RF_NONE, RO_BIN, 0 },
     { "fcharset", RW_OTHER, RF_NONE, RO_FCHARSET, 1 },
     { "red", RW_OTHER, RF_NONE, RO_RED, 1 },
     { "green", RW_OTHER, RF_NONE, RO_GREEN, 1 },

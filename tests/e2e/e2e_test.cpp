@@ -210,7 +210,7 @@ TEST_P(Program, IsASmall32BitGuiProgramNeedingOnlyThePlatformAndTolvane)
     char szRuntime[MAX_PATH];
     DWORD cch = GetEnvironmentVariableA("TOLVANE_DEMO_RUNTIME", szRuntime, sizeof szRuntime);
     if (cch > 0 && cch < sizeof szRuntime) {
-        expected.erase(expected.begin() + 1);
+        expected.erase(std::remove(expected.begin(), expected.end(), std::string("msvcrt.dll")), expected.end());
         dlls.erase(std::remove(dlls.begin(), dlls.end(), std::string(szRuntime)), dlls.end());
     }
     std::sort(dlls.begin(), dlls.end());

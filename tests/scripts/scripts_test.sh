@@ -132,7 +132,7 @@ os.execvp(sys.argv[1], sys.argv[1:])'
 
 case_help() {
     local script out status
-    for script in setup run-demo test tour tour-agent bench; do
+    for script in setup run-demo test tour tour-agent bench bench-documents fuzz; do
         out=$(timeout 20 "./scripts/$script.sh" --help 2>&1)
         status=$?
         [ "$status" = 0 ] || fail "$script.sh --help: exit code $status: $out"

@@ -40,9 +40,6 @@ bool ChooseItem(HWND hQuestion, const std::string &strItem)
     return false;
 }
 
-static WindowWatcher questionWatcher;          /* answers the question balloons */
-static std::vector<QuestionSeen> questionsSeen; /* what they asked */
-
 void AnswerFirstItem(HWND hQuestion, const QuestionSeen &question)
 {
     if (!question.buttons.empty())
@@ -51,21 +48,3 @@ void AnswerFirstItem(HWND hQuestion, const QuestionSeen &question)
         PostMessageA(hQuestion, WM_CLOSE, 0, 0);
 }
 
-static void AnswerQuestion(HWND hQuestion)
-{
-    QuestionSeen question = ReadQuestion(hQuestion);
-    questionsSeen.push_back(question);
-    AnswerFirstItem(hQuestion, question);
-}
-
-void QuestionWatcherStart(DWORD dwProcessId)
-{
-    questionsSeen.clear();
-    WindowWatcherStart(&questionWatcher, dwProcessId, QUESTION_CLASS, AnswerQuestion);
-}
-
-std::vector<QuestionSeen> QuestionWatcherStop(void)
-{
-    WindowWatcherStop(&questionWatcher);
-    return questionsSeen;
-}

@@ -35,9 +35,4 @@ bool ChooseItem(HWND hQuestion, const std::string &strItem);
 /* Clicks the question's first item, or closes it when it has none. */
 void AnswerFirstItem(HWND hQuestion, const QuestionSeen &question);
 
-/* A watcher answers every question balloon the process shows with its first
-   item, until stopped, and reports what each asked, in order. */
-void QuestionWatcherStart(DWORD dwProcessId);
-std::vector<QuestionSeen> QuestionWatcherStop(void);
-
 #endif

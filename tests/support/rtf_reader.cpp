@@ -539,3 +539,12 @@ std::string ReadFileBytes(const std::string &strPath)
     fclose(pf);
     return str;
 }
+
+bool WriteFileBytes(const std::string &strPath, const std::string &strBytes)
+{
+    FILE *pf = fopen(strPath.c_str(), "wb");
+    if (pf == NULL)
+        return false;
+    bool bWritten = fwrite(strBytes.data(), 1, strBytes.size(), pf) == strBytes.size();
+    return fclose(pf) == 0 && bWritten;
+}

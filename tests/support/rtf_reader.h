@@ -78,4 +78,7 @@ RtfDocument ReadRtf(const std::string &strRtf);
 /* The whole of a file; empty when it cannot be read. */
 std::string ReadFileBytes(const std::string &strPath);
 
+/* Writes a file afresh with these bytes; false when it cannot. */
+bool WriteFileBytes(const std::string &strPath, const std::string &strBytes);
+
 #endif

@@ -87,11 +87,7 @@ std::string WriteFixture(const char *szName, const std::string &strBytes)
         CreateDirectoryA(strFolder.c_str(), NULL);
     }
     std::string strPath = strFolder + "\\" + szName;
-    FILE *pf = fopen(strPath.c_str(), "wb");
-    if (pf == NULL)
-        return strPath;     /* a device's name, say */
-    fwrite(strBytes.data(), 1, strBytes.size(), pf);
-    fclose(pf);
+    WriteFileBytes(strPath, strBytes);     /* not for a device's name, say */
     return strPath;
 }
 
@@ -1165,18 +1161,15 @@ TEST(DocumentKill, AKillLeavesNoBrokenDocument)
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
 
-        WIN32_FIND_DATAA find;
-        HANDLE hFind = FindFirstFileA((strFolder + "\\*.rtf").c_str(), &find);
-        if (hFind == INVALID_HANDLE_VALUE)
-            continue;
-        do {
-            std::string strPath = strFolder + "\\" + find.cFileName;
+        for (const std::string &strName : FilesIn(strFolder)) {
+            if (strName.size() < 4 || strName.compare(strName.size() - 4, 4, ".rtf") != 0)
+                continue;
+            std::string strPath = strFolder + "\\" + strName;
             RtfDocument doc = ReadRtf(ReadFileBytes(strPath));
             EXPECT_TRUE(doc.bParsed) << strPath << " after a kill: " << doc.strProblem;
             EXPECT_EQ(100u * 1001, doc.strText.size()) << strPath;
             cWhole += doc.bParsed;
-        } while (FindNextFileA(hFind, &find));
-        FindClose(hFind);
+        }
     }
     EXPECT_GT(cWhole, 0u) << "the child never saved: the test saw no save to break";
 }

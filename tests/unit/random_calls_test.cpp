@@ -47,11 +47,7 @@ struct Random {
 std::string WriteFile(const std::string &strFolder, const char *szName, const std::string &strBytes)
 {
     std::string strPath = strFolder + "\\" + szName;
-    FILE *pf = fopen(strPath.c_str(), "wb");
-    if (pf != NULL) {
-        fwrite(strBytes.data(), 1, strBytes.size(), pf);
-        fclose(pf);
-    }
+    WriteFileBytes(strPath, strBytes);
     return strPath;
 }
 

@@ -226,9 +226,7 @@ static std::string CurrentFolder(void)
 TEST(StandinSettings, EachBadValueIsNamedAndWhatIsUsedInstead)
 {
     std::string strFile = NewTempPath("settings", ".txt");
-    FILE *pf = fopen(strFile.c_str(), "wb");
-    ASSERT_TRUE(pf != NULL);
-    fclose(pf);
+    ASSERT_TRUE(WriteFileBytes(strFile, ""));
     std::string strGood = NewTempPath("settings", "") + "\\made\\later";
     std::string strGoodSlash = NewTempPath("settings", "") + "\\";
     std::string strLong = "C:\\" + std::string(252, 'x');
