@@ -116,6 +116,18 @@ static uint32_t FromUtf16(const uint16_t *pwch, size_t cwch)
     return cwch == 1 ? pwch[0] : 0xfffd;
 }
 
+uint32_t DocDecodeChar(unsigned nCodePage, const char *pb, size_t cb)
+{
+    unsigned char b = (unsigned char)pb[0];
+    if (cb == 1 && b < 0x80)
+        return b;
+    if (nCodePage == 0)
+        return 0xf000 + b;      /* a symbol font's byte, where Unicode keeps them */
+    uint16_t awch[2];
+    size_t cwch = SeamDecode(nCodePage, pb, cb, awch, 2);
+    return cwch > 0 ? FromUtf16(awch, cwch) : 0xfffd;
+}
+
 void BufferAppendFromCodePage(struct Buffer *pBuf, unsigned nCodePage, const char *pch, size_t cch)
 {
     for (size_t i = 0; i < cch;) {
@@ -128,15 +140,8 @@ void BufferAppendFromCodePage(struct Buffer *pBuf, unsigned nCodePage, const cha
             i = iEnd;
             continue;
         }
-        if (nCodePage == 0) {
-            BufferAppendUtf8(pBuf, 0xf000 + b);
-            i++;
-            continue;
-        }
-        size_t cb = SeamIsLeadByte(nCodePage, b) && i + 1 < cch ? 2 : 1;
-        uint16_t awch[2];
-        size_t cwch = SeamDecode(nCodePage, pch + i, cb, awch, 2);
-        BufferAppendUtf8(pBuf, cwch > 0 ? FromUtf16(awch, cwch) : 0xfffd);
+        size_t cb = nCodePage != 0 && SeamIsLeadByte(nCodePage, b) && i + 1 < cch ? 2 : 1;
+        BufferAppendUtf8(pBuf, DocDecodeChar(nCodePage, pch + i, cb));
         i += cb;
     }
 }

@@ -172,6 +172,10 @@ void BufferAppendUtf8(struct Buffer *pBuf, uint32_t nChar);
 uint32_t Utf8Next(const char **ppch, const char *pchEnd);
 /* 8-bit text in a code page (0: a symbol font's, U+F000 on for bytes
    beyond ASCII) as UTF-8; a byte the code page lacks becomes U+FFFD. */
+/* One character of a code page, one byte or a lead byte and its second
+   (0 is a symbol font's: its bytes become U+F000 + byte); U+FFFD when the
+   code page has none. */
+uint32_t DocDecodeChar(unsigned nCodePage, const char *pb, size_t cb);
 void BufferAppendFromCodePage(struct Buffer *pBuf, unsigned nCodePage, const char *pch, size_t cch);
 /* The character in the code page: its bytes (at most 2), 0 when it has none. */
 size_t DocEncodeChar(unsigned nCodePage, uint32_t nChar, char *pb);

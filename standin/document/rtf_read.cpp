@@ -214,22 +214,15 @@ static void AddByte(struct Reader *pR, unsigned char b, int bEscaped)
     if (pR->nLeadByte >= 0) {
         char ab[2] = { (char)pR->nLeadByte, (char)b };
         pR->nLeadByte = -1;
-        uint16_t wch[2];
-        size_t cwch = SeamDecode(nCodePage, ab, 2, wch, 2);
-        AddChar(pR, cwch == 1 ? wch[0] : 0xfffd);
+        AddChar(pR, DocDecodeChar(nCodePage, ab, 2));
         return;
     }
-    if (b < 0x80 || nCodePage == 0) {
-        AddChar(pR, b < 0x80 ? b : 0xf000 + b);
-        return;
-    }
-    if (SeamIsLeadByte(nCodePage, b)) {
+    if (b >= 0x80 && nCodePage != 0 && SeamIsLeadByte(nCodePage, b)) {
         pR->nLeadByte = b;
         return;
     }
     char ab[1] = { (char)b };
-    uint16_t wch[2];
-    AddChar(pR, SeamDecode(nCodePage, ab, 1, wch, 2) == 1 ? wch[0] : 0xfffd);
+    AddChar(pR, DocDecodeChar(nCodePage, ab, 1));
 }
 
 static void AddUnicode(struct Reader *pR, int nParam)
