@@ -109,6 +109,14 @@ build_targets() {
     shift
     log=$(mktemp)
     at_exit "rm -f '$log'"
+    # Two scripts at once (two unattended runs, say) take turns: CMake's
+    # configure and build of one folder do not bear a second beside them.
+    mkdir -p "$build"
+    exec 7>"$build/.build-lock"
+    if ! flock -n 7; then
+        say "waiting for another script's build in $build"
+        flock 7
+    fi
     if [ ! -f "$build/CMakeCache.txt" ]; then
         say "configuring the build in $build (the first time takes a while)"
     fi
@@ -120,6 +128,7 @@ build_targets() {
         grep --line-buffered -E '^\[ *[0-9]+%\] (Building|Linking|Generating)|warning:' |
         sed -u "s/^/$tag: /" >&2 || true
     status=${PIPESTATUS[0]}
+    exec 7>&-
     if [ "$status" != 0 ]; then
         cat "$log" >&2
         die "the build failed"
