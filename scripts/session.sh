@@ -42,22 +42,33 @@ wait_for() {
 }
 
 # ---- A virtual display of the run's own ----
-start_virtual_display() {
+# launch_display PID_FILE: a new Xvfb on a free display number, in a session
+# of its own (Ctrl-C would end it at once, before the programs on it could
+# quit); its process id goes to PID_FILE, its number ":N" is printed.
+launch_display() {
     local number_file pid number=
     number_file=$(mktemp)
     # Xvfb writes the display number it took to file descriptor 3 once it is ready.
-    # setsid: Ctrl-C would end it at once, before the programs on it could quit.
     setsid Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" </dev/null >/dev/null 2>&1 &
     pid=$!
-    at_exit "kill $pid 2>/dev/null; wait $pid 2>/dev/null"
+    echo "$pid" >"$1"
     for _ in $(seq 200); do
         number=$(cat "$number_file")
         [ -n "$number" ] || ! kill -0 "$pid" 2>/dev/null && break
         sleep 0.05
     done
     rm -f "$number_file"
-    [ -n "$number" ] || die "the virtual display (Xvfb) did not start"
-    export DISPLAY=:$number
+    [ -n "$number" ] || { kill "$pid" 2>/dev/null; return 1; }
+    echo ":$number"
+}
+
+# start_virtual_display: one for the script, stopped at its exit.
+start_virtual_display() {
+    local pid_file
+    pid_file=$(mktemp)
+    at_exit "kill \$(cat '$pid_file') 2>/dev/null; rm -f '$pid_file'"
+    DISPLAY=$(launch_display "$pid_file") || die "the virtual display (Xvfb) did not start"
+    export DISPLAY
 }
 
 # ---- A Wine prefix of the run's own ----
@@ -67,11 +78,15 @@ start_virtual_display() {
 # them); the rest (registry, users' folders, the sample files) is copied.
 end_prefix() {
     local prefix=$1 server_dir
-    WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 </dev/null
+    # Its programs are killed outright: the copy is thrown away, and a
+    # polite end takes seconds on the X11 driver.
+    WINEPREFIX=$prefix wineserver -k9 >/dev/null 2>&1 </dev/null
     WINEPREFIX=$prefix wineserver -w >/dev/null 2>&1 </dev/null
     # Debian's Wine keeps the session's socket in a temporary folder it names here.
     server_dir=$(cat "$prefix/wineserver" 2>/dev/null)
     case "$server_dir" in wine-*) rm -rf "${TMPDIR:-/tmp}/$server_dir" ;; esac
+    # A test slot's prefix has its display with it (scripts/test-slot.sh).
+    [ ! -f "$prefix/.xvfb-pid" ] || kill "$(cat "$prefix/.xvfb-pid")" 2>/dev/null
     rm -rf "$prefix"
 }
 
@@ -86,6 +101,19 @@ sweep_prefixes() {
     done
 }
 
+# copy_prefix TEMPLATE PREFIX: PREFIX made a copy of TEMPLATE, its wineserver
+# started (every program start then costs a tenth of a second; wineserver -k
+# ends it).
+copy_prefix() {
+    local template=$1 prefix=$2
+    [ -f "$template/.tolvane-ready" ] || die "no Wine prefix $template"
+    mkdir -p "$prefix"
+    tar -C "$template" --exclude=./wineserver --exclude=./drive_c/windows/system32 -cf - . | tar -C "$prefix" -xf -
+    cp -al "$template/drive_c/windows/system32" "$prefix/drive_c/windows/" 2>/dev/null ||
+        cp -a "$template/drive_c/windows/system32" "$prefix/drive_c/windows/"
+    WINEPREFIX=$prefix wineserver -p >/dev/null 2>&1 </dev/null
+}
+
 private_prefix() {
     local template=$1 prefix
     [ -f "$template/.tolvane-ready" ] || die "no Wine prefix $template"
@@ -93,11 +121,7 @@ private_prefix() {
     sweep_prefixes
     prefix=$(mktemp -d "$TOLVANE_HOME/sessions/$(basename "$template")-$$-XXXXXX")
     at_exit "end_prefix '$prefix'"
-    tar -C "$template" --exclude=./wineserver --exclude=./drive_c/windows/system32 -cf - . | tar -C "$prefix" -xf -
-    cp -al "$template/drive_c/windows/system32" "$prefix/drive_c/windows/" 2>/dev/null ||
-        cp -a "$template/drive_c/windows/system32" "$prefix/drive_c/windows/"
-    # Every program start then costs a tenth of a second; wineserver -k ends it.
-    WINEPREFIX=$prefix wineserver -p >/dev/null 2>&1 </dev/null
+    copy_prefix "$template" "$prefix"
     printf -v "$2" %s "$prefix"
 }
 
@@ -105,26 +129,31 @@ private_prefix() {
 build=${BUILD_DIR:-$here/build}
 
 build_targets() {
-    local configure=$1 log status
-    shift
+    build_preset mingw-cross "$build" "$@"
+}
+
+# build_preset PRESET FOLDER CONFIGURE_ARGS [TARGET...]: the same for any preset.
+build_preset() {
+    local preset=$1 folder=$2 configure=$3 log status
+    shift 3
     log=$(mktemp)
     at_exit "rm -f '$log'"
     # Two scripts at once (two unattended runs, say) take turns: CMake's
     # configure and build of one folder do not bear a second beside them.
-    mkdir -p "$build"
-    exec 7>"$build/.build-lock"
+    mkdir -p "$folder"
+    exec 7>"$folder/.build-lock"
     if ! flock -n 7; then
-        say "waiting for another script's build in $build"
+        say "waiting for another script's build in $folder"
         flock 7
     fi
-    if [ ! -f "$build/CMakeCache.txt" ]; then
-        say "configuring the build in $build (the first time takes a while)"
+    if [ ! -f "$folder/CMakeCache.txt" ]; then
+        say "configuring the build in $folder (the first time takes a while)"
     fi
     # shellcheck disable=SC2086 # the configure arguments are words
-    cmake --preset mingw-cross -S "$here" -B "$build" $configure >"$log" 2>&1 ||
+    cmake --preset "$preset" -S "$here" -B "$folder" $configure >"$log" 2>&1 ||
         { cat "$log" >&2; die "configuring the build failed"; }
     status=0
-    cmake --build "$build" -j "$(nproc)" ${1:+--target "$@"} 2>&1 | tee "$log" |
+    cmake --build "$folder" -j "$(nproc)" ${1:+--target "$@"} 2>&1 | tee "$log" |
         grep --line-buffered -E '^\[ *[0-9]+%\] (Building|Linking|Generating)|warning:' |
         sed -u "s/^/$tag: /" >&2 || true
     status=${PIPESTATUS[0]}
