@@ -3,7 +3,8 @@
 # UndefinedBehaviorSanitizer); the targets are listed in tests/fuzz/CMakeLists.txt.
 #
 #   scripts/fuzz.sh                   every target over its seed corpus, then
-#                                     TOLVANE_FUZZ_SECONDS (30) seconds of fuzzing each
+#                                     TOLVANE_FUZZ_SECONDS (30) seconds of fuzzing each,
+#                                     as many at once as there are cores
 #   scripts/fuzz.sh NAME [OPTION...]  one target until stopped (Ctrl-C), with
 #                                     libFuzzer's options, e.g. -max_total_time=3600
 #   scripts/fuzz.sh NAME FILE...      those inputs only, e.g. a finding again
@@ -20,6 +21,14 @@ build=${FUZZ_BUILD_DIR:-$here/build-fuzz}
 seconds=${TOLVANE_FUZZ_SECONDS:-30}
 corpus=$here/tests/fuzz/corpus
 
+# Two runs at once (two test runs) take turns: the build folder, the logs
+# and the inputs found are one of each.
+mkdir -p "$build"
+exec 7>"$build/.fuzz-lock"
+if ! flock -n 7; then
+    say "waiting for another fuzz run in $build"
+    flock 7
+fi
 CC=clang CXX=clang++ cmake -S "$here/tests/fuzz" -B "$build" >/dev/null
 if ! cmake --build "$build" -j "$(nproc)" >"$build/build.log" 2>&1; then
     cat "$build/build.log" >&2
@@ -75,8 +84,22 @@ if [ $# -gt 0 ]; then
     exec "$build/fuzz_$name" "${flags[@]}" -artifact_prefix="$build/findings/$name-" "$@" "$build/found/$name" "$corpus/$name"
 fi
 
+# The targets side by side, each its summary and status in files of its own,
+# printed in the targets' order once all have ended.
+mapfile -t names <"$build/targets.txt"
+pids=()
+at_exit 'for p in "${pids[@]}"; do pkill -P "$p"; kill "$p"; done 2>/dev/null'
+for name in "${names[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n || true; done
+    rm -f "$build/logs/$name.status"
+    (r=0; run_target "$name" || r=1; echo $r >"$build/logs/$name.status") >"$build/logs/$name.summary" 2>&1 &
+    pids+=($!)
+done
+wait
+pids=()
 status=0
-while read -r name; do
-    run_target "$name" || status=1
-done <"$build/targets.txt"
+for name in "${names[@]}"; do
+    cat "$build/logs/$name.summary"
+    [ "$(cat "$build/logs/$name.status" 2>/dev/null)" = 0 ] || status=1
+done
 exit $status
