@@ -10,7 +10,8 @@
 # Wine prefix of its own: each button is pressed in turn, Quit last, each
 # question answered with its first item and each message box with OK, and a
 # screenshot of the window is saved as build/<demo>.png.
-# Each run's documents go to a folder of its own, build/documents/<demo>-<date>-<time>/.
+# Each run's documents go to a folder of its own, build/documents/<demo>-<date>-<time>/
+# (TOLVANE_DOCUMENTS names another folder for them).
 # Lines "presser: ..." are the presser's, lines "# ..." the stand-in's notes,
 # the others the library calls.  Ctrl-C ends the demo (through its Quit
 # button) and everything the run started.
@@ -90,12 +91,13 @@ fi
 
 # ---- The run ----
 stamp=$(date +%Y%m%d-%H%M%S)
-documents=$build/documents/$demo-$stamp
-mkdir -p "$build/documents"
+runs=${TOLVANE_DOCUMENTS:-$build/documents}
+documents=$runs/$demo-$stamp
+mkdir -p "$runs"
 n=1
 until mkdir "$documents" 2>/dev/null; do
     n=$((n + 1))
-    documents=$build/documents/$demo-$stamp-$n
+    documents=$runs/$demo-$stamp-$n
 done
 export TOLVANE_OUTPUT="Z:${documents//\//\\}"
 

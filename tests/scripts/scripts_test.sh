@@ -32,10 +32,8 @@ private_prefix "$WINEPREFIX_RUN" WINEPREFIX_RUN
 export WINEPREFIX_RUN
 xvfb_pids=()
 
-# The documents folders of the case's runs go when it ends.
-mkdir -p "$BUILD_DIR/documents"
-ls -A "$BUILD_DIR/documents" >"$scratch/documents-before"
-at_exit "ls -A '$BUILD_DIR/documents' | grep -vxF -f '$scratch/documents-before' | sed 's|^|$BUILD_DIR/documents/|' | xargs -r rm -rf"
+# The documents of the case's runs go with its temporary folder.
+export TOLVANE_DOCUMENTS=$scratch/documents
 
 # A case that fails ends what it started: the scripts first, so that they
 # clean up after themselves, then whatever is left, then its displays.
@@ -116,12 +114,9 @@ ended() {
 # A display of the test's own, standing for a person's, in $display (not
 # called in a subshell, which would lose the Xvfb's process id).
 own_display() {
-    local number_file=$scratch/display-$RANDOM
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" </dev/null >/dev/null 2>&1 &
-    xvfb_pids+=($!)
-    for _ in $(seq 100); do [ -s "$number_file" ] && break; sleep 0.1; done
-    [ -s "$number_file" ] || fail "Xvfb did not start"
-    display=:$(cat "$number_file")
+    local pid_file=$scratch/display-$RANDOM
+    display=$(launch_display "$pid_file") || fail "Xvfb did not start"
+    xvfb_pids+=("$(cat "$pid_file")")
 }
 
 # As from a terminal: a process group of its own, Ctrl-C not ignored.
