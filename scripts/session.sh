@@ -18,6 +18,7 @@ die() { say "$*"; exit 1; }
 # Background jobs of a script ignore Ctrl-C, and Wine's processes outlive
 # whoever started them, so the script ends them itself.
 cleanup_steps=()
+cleanup_jobs=()     # steps that go on beside the others, waited for at the end
 at_exit() { cleanup_steps+=("$1"); }
 run_cleanup() {
     local i
@@ -27,6 +28,8 @@ run_cleanup() {
         eval "${cleanup_steps[i]}"
     done
     cleanup_steps=()
+    [ ${#cleanup_jobs[@]} = 0 ] || wait "${cleanup_jobs[@]}"
+    cleanup_jobs=()
 }
 trap run_cleanup EXIT
 trap 'echo >&2; say "interrupted: ending what it started"; exit 130' INT
@@ -78,10 +81,9 @@ start_virtual_display() {
 # them); the rest (registry, users' folders, the sample files) is copied.
 end_prefix() {
     local prefix=$1 server_dir
-    # Its programs are killed outright: the copy is thrown away, and a
-    # polite end takes seconds on the X11 driver.
-    WINEPREFIX=$prefix wineserver -k9 >/dev/null 2>&1 </dev/null
-    WINEPREFIX=$prefix wineserver -w >/dev/null 2>&1 </dev/null
+    # A prefix swept after a killed run has no server left to end: not a failure.
+    WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 </dev/null || true
+    WINEPREFIX=$prefix wineserver -w >/dev/null 2>&1 </dev/null || true
     # Debian's Wine keeps the session's socket in a temporary folder it names here.
     server_dir=$(cat "$prefix/wineserver" 2>/dev/null)
     case "$server_dir" in wine-*) rm -rf "${TMPDIR:-/tmp}/$server_dir" ;; esac
@@ -120,7 +122,8 @@ private_prefix() {
     mkdir -p "$TOLVANE_HOME/sessions"
     sweep_prefixes
     prefix=$(mktemp -d "$TOLVANE_HOME/sessions/$(basename "$template")-$$-XXXXXX")
-    at_exit "end_prefix '$prefix'"
+    # Ending a prefix takes seconds on the X11 driver: beside the other steps.
+    at_exit "end_prefix '$prefix' & cleanup_jobs+=(\$!)"
     copy_prefix "$template" "$prefix"
     printf -v "$2" %s "$prefix"
 }

@@ -78,13 +78,12 @@ private_prefix "$WINEPREFIX_TEST" WINEPREFIX_TEST
 private_prefix "$WINEPREFIX_RUN" WINEPREFIX_RUN
 export WINEPREFIX=$WINEPREFIX_TEST WINEPREFIX_RUN WINEPREFIX_TEST BUILD_DIR=$build
 jobs=$(nproc)
-# The slots' prefixes end side by side: one at a time takes a second each.
+# The slots' prefixes end side by side, as the run's own do.
 end_slots() {
     local prefix
     for prefix in "$TOLVANE_HOME"/sessions/wine-*-slot*-$$-ctest; do
-        [ ! -d "$prefix" ] || end_prefix "$prefix" &
+        [ ! -d "$prefix" ] || { end_prefix "$prefix" & cleanup_jobs+=($!); }
     done
-    wait
 }
 at_exit end_slots
 resources=$(mktemp)
