@@ -5,7 +5,7 @@
 #   scripts/bench-documents.sh
 # It runs in a Wine prefix of its own, with the null graphics driver.
 set -e
-here=$(cd "$(dirname "$0")/.." && pwd)
+here=$(cd "$(dirname "$(readlink -f "$0")")/.." && pwd)
 . "$here/scripts/session.sh"
 . "$here/scripts/setup.sh"
 set -e

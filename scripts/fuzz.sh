@@ -14,7 +14,7 @@
 # The inputs found on the way are kept in build-fuzz/found/ for the next run;
 # one worth keeping for good goes into tests/fuzz/corpus/NAME/.
 set -e
-here=$(cd "$(dirname "$0")/.." && pwd)
+here=$(cd "$(dirname "$(readlink -f "$0")")/.." && pwd)
 . "$here/scripts/session.sh"
 build=${FUZZ_BUILD_DIR:-$here/build-fuzz}
 seconds=${TOLVANE_FUZZ_SECONDS:-30}

@@ -15,7 +15,7 @@
 # the others the library calls.  Ctrl-C ends the demo (through its Quit
 # button) and everything the run started.
 set -e
-here=$(cd "$(dirname "$0")/.." && pwd)
+here=$(cd "$(dirname "$(readlink -f "$0")")/.." && pwd)
 . "$here/scripts/session.sh"
 demos="open_print_demo shapes_demo letter_demo agent_speech_demo agent_question_demo"
 case "${1:-open_print_demo}" in

@@ -10,7 +10,7 @@
 #                          Linux path beside it
 # Every message starts with "$tag: " (the script's name).
 
-tag=${tag:-$(basename "$0" .sh)}
+tag=${tag:-$(basename "$(readlink -f "$0")" .sh)}
 say() { echo "$tag: $*" >&2; }
 die() { say "$*"; exit 1; }
 

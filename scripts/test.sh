@@ -10,7 +10,7 @@
 # own (copies of the set-up's, removed at the end), so a person's display and
 # runs of other scripts are never touched, and two test runs can go at once.
 set -e
-here=$(cd "$(dirname "$0")/.." && pwd)
+here=$(cd "$(dirname "$(readlink -f "$0")")/.." && pwd)
 . "$here/scripts/session.sh"
 . "$here/scripts/setup.sh"
 set -e

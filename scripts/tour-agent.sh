@@ -9,7 +9,7 @@
 # It runs on a virtual display of its own and in a Wine prefix of its own;
 # TOUR_DISPLAY names an X display to use instead (scripts/tour.sh passes its own).
 set -e
-here=$(cd "$(dirname "$0")/.." && pwd)
+here=$(cd "$(dirname "$(readlink -f "$0")")/.." && pwd)
 . "$here/scripts/session.sh"
 . "$here/scripts/setup.sh"
 set -e

@@ -14,7 +14,7 @@
 # to the case's temporary folder.
 case=${1:?usage: scripts_test.sh CASE}
 set -u
-here=$(cd "$(dirname "$0")/../.." && pwd)
+here=$(cd "$(dirname "$(readlink -f "$0")")/../.." && pwd)
 cd "$here"
 : "${BUILD_DIR:?run through scripts/test.sh}" "${WINEPREFIX_RUN:?run through scripts/test.sh}"
 tag=scripts_test
