@@ -17,6 +17,7 @@ set -e
 here=$(cd "$(dirname "$(readlink -f "$0")")/.." && pwd)
 . "$here/scripts/session.sh"
 build=${FUZZ_BUILD_DIR:-$here/build-fuzz}
+make_folder "$build" "the fuzzers' build folder"
 seconds=${TOLVANE_FUZZ_SECONDS:-30}
 corpus=$here/tests/fuzz/corpus
 

@@ -26,7 +26,8 @@
 set -e
 here=$(cd "$(dirname "$(readlink -f "$0")")/.." && pwd)
 . "$here/scripts/session.sh"
-report=$(mkdir -p "${1:-$here/report}" && cd "${1:-$here/report}" && pwd)
+make_folder "${1:-$here/report}" "the report folder"
+report=$(cd "${1:-$here/report}" && pwd)
 demos="open_print_demo shapes_demo letter_demo agent_speech_demo agent_question_demo"
 
 . "$here/scripts/setup.sh"
