@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Measures how the stand-in's document costs grow with the work: each line
 # is two measurements of one run and their ratio (near 1 when the cost is
-# flat).  Not a test: it only reports.  bench.sh runs it too.
+# flat), beside its target with "met" or "missed".  Not a test: it only
+# reports.  bench.sh runs it too.
 #   scripts/bench-documents.sh
 # It runs in a Wine prefix of its own, with the null graphics driver.
 set -e
-here=$(cd "$(dirname "$0")/.." && pwd)
+here=$(cd "$(dirname "$(readlink -f "$0")")/.." && pwd)
 . "$here/scripts/session.sh"
 . "$here/scripts/setup.sh"
 set -e

@@ -9,7 +9,7 @@
 # run moves both alike.  Peak memory, nearly the same for all, is one line.
 # It runs in a Wine prefix of its own, with the null graphics driver.
 set -e
-here=$(cd "$(dirname "$0")/.." && pwd)
+here=$(cd "$(dirname "$(readlink -f "$0")")/.." && pwd)
 . "$here/scripts/session.sh"
 . "$here/scripts/setup.sh"
 set -e

@@ -15,15 +15,15 @@
 # The inputs found on the way are kept in build-fuzz/found/ for the next run;
 # one worth keeping for good goes into tests/fuzz/corpus/NAME/.
 set -e
-here=$(cd "$(dirname "$0")/.." && pwd)
+here=$(cd "$(dirname "$(readlink -f "$0")")/.." && pwd)
 . "$here/scripts/session.sh"
 build=${FUZZ_BUILD_DIR:-$here/build-fuzz}
+make_folder "$build" "the fuzzers' build folder"
 seconds=${TOLVANE_FUZZ_SECONDS:-30}
 corpus=$here/tests/fuzz/corpus
 
 # Two runs at once (two test runs) take turns: the build folder, the logs
 # and the inputs found are one of each.
-mkdir -p "$build"
 exec 7>"$build/.fuzz-lock"
 if ! flock -n 7; then
     say "waiting for another fuzz run in $build"

@@ -16,7 +16,7 @@
 # the others the library calls.  Ctrl-C ends the demo (through its Quit
 # button) and everything the run started.
 set -e
-here=$(cd "$(dirname "$0")/.." && pwd)
+here=$(cd "$(dirname "$(readlink -f "$0")")/.." && pwd)
 . "$here/scripts/session.sh"
 demos="open_print_demo shapes_demo letter_demo agent_speech_demo agent_question_demo"
 case "${1:-open_print_demo}" in
@@ -28,7 +28,6 @@ esac
 
 . "$here/scripts/setup.sh"
 set -e
-build_targets "" $demo tolvane tolvane_driver
 
 # Wine programs are started with file descriptor 9 (the lock below) closed:
 # Wine's helper processes outlive them and would hold it.
@@ -38,6 +37,25 @@ driver() { wine "$build/tools/tolvane_driver.exe" "$@" </dev/null 9>&-; }
 # A run on the display holds this lock, with its process id in the file.
 lock=$WINEPREFIX_RUN/.tolvane-run-lock
 stop_hint="end it with its Quit button, or run ./scripts/run-demo.sh --stop"
+
+# wine_program_runs PREFIX: whether a program runs in the Wine prefix, seen
+# from the processes themselves (each carries its WINEPREFIX), without
+# starting Wine.  Wine's server and services, which stay a moment after the
+# last program, are not programs.
+wine_program_runs() {
+    local want entry value cmd
+    want=$(readlink -f "$1")
+    while IFS= read -r -d '' entry; do
+        value=${entry#*/environ:WINEPREFIX=}
+        [ "$value" = "$1" ] || [ "$(readlink -f "$value")" = "$want" ] || continue
+        cmd=$(tr '\0' ' ' 2>/dev/null <"${entry%%/environ:*}/cmdline") || continue
+        case "$cmd" in
+            *wineserver*|[Cc]:\\windows\\*) ;;
+            *.exe*|*.EXE*) return 0 ;;
+        esac
+    done < <(grep -Hasz '^WINEPREFIX=' /proc/[0-9]*/environ)
+    return 1
+}
 
 if [ -z "$demo" ]; then
     export WINEPREFIX=$WINEPREFIX_RUN
@@ -49,6 +67,13 @@ if [ -z "$demo" ]; then
         flock -w 20 9 || die "process $holder did not end; kill -KILL $holder, then WINEPREFIX=$WINEPREFIX wineserver -k"
         exit 0
     fi
+    # Asking Wine starts its server and services, and the presser may not be
+    # built yet: neither is needed to see that no program runs in the prefix.
+    if ! wine_program_runs "$WINEPREFIX"; then
+        say "no demo is running in $WINEPREFIX"
+        exit 0
+    fi
+    [ -f "$build/tools/tolvane_driver.exe" ] || build_targets "" tolvane_driver
     if running=$(driver running 2>/dev/null); then
         say "ending ${running#presser: }: pressing its Quit button"
         timeout 10 wine "$build/tools/tolvane_driver.exe" press 4 </dev/null >/dev/null 2>&1 9>&- || true
@@ -60,6 +85,8 @@ if [ -z "$demo" ]; then
     fi
     exit 0
 fi
+
+build_targets "" $demo tolvane tolvane_driver
 
 unattended=1
 if [ -n "${DISPLAY:-}" ]; then

@@ -6,13 +6,23 @@
 #   private_prefix TEMPLATE VAR  a Wine prefix of this run's own, copied from
 #                          TEMPLATE, ended and removed at exit; its path in VAR
 #   build_targets CONFIGURE_ARGS [TARGET...]  builds, one progress line per step
+#   make_folder FOLDER WHAT  makes FOLDER, or ends the script saying why not
 #   linux_paths            a filter: each Wine path in a "# " line gets its
 #                          Linux path beside it
 # Every message starts with "$tag: " (the script's name).
 
-tag=${tag:-$(basename "$0" .sh)}
+tag=${tag:-$(basename "$(readlink -f "$0")" .sh)}
 say() { echo "$tag: $*" >&2; }
 die() { say "$*"; exit 1; }
+
+# make_folder FOLDER WHAT: FOLDER made, with its parents, unless it is there;
+# one that cannot be made or written into ends the script, saying why.
+make_folder() {
+    local error
+    [ ! -e "$1" ] || [ -d "$1" ] || die "$2 $1 is a file, not a folder"
+    error=$(mkdir -p -- "$1" 2>&1) || die "cannot make $2 $1: ${error##*: }"
+    [ -w "$1" ] || die "cannot write into $2 $1: permission denied"
+}
 
 # ---- Ending what the script started ----
 # Background jobs of a script ignore Ctrl-C, and Wine's processes outlive
@@ -143,7 +153,7 @@ build_preset() {
     at_exit "rm -f '$log'"
     # Two scripts at once (two unattended runs, say) take turns: CMake's
     # configure and build of one folder do not bear a second beside them.
-    mkdir -p "$folder"
+    make_folder "$folder" "the build folder"
     exec 7>"$folder/.build-lock"
     if ! flock -n 7; then
         say "waiting for another script's build in $folder"

@@ -90,7 +90,7 @@ set +e
 
 # The files the demos name, C:\Test.doc and c:\crest.jpg, in each prefix: our
 # sample document, and a crest drawn afresh whenever its drawing changes.
-samples=$(cd "$(dirname "${BASH_SOURCE[0]}")/../samples" && pwd)
+samples=$(cd "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/../samples" && pwd)
 for prefix in "$WINEPREFIX_RUN" "$WINEPREFIX_TEST"; do
     cmp -s "$samples/Test.doc" "$prefix/drive_c/Test.doc" || cp "$samples/Test.doc" "$prefix/drive_c/Test.doc"
     [ "$prefix/drive_c/crest.jpg" -nt "$samples/make_crest.sh" ] || sh "$samples/make_crest.sh" "$prefix/drive_c/crest.jpg"

@@ -53,7 +53,8 @@ install_packages test "$tour_packages $browser_packages"     # for the test of t
 end_stage "install check"
 
 # The fuzzers take a core each for a fixed time: from the start, beside the
-# build and the tests.
+# build and the tests (once the build has a folder).
+make_folder "$build" "the build folder"
 if [ -n "$whole" ]; then
     fuzz_log=$(mktemp)
     at_exit "rm -f '$fuzz_log'"

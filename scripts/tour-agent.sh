@@ -9,13 +9,14 @@
 # It runs on a virtual display of its own and in a Wine prefix of its own;
 # TOUR_DISPLAY names an X display to use instead (scripts/tour.sh passes its own).
 set -e
-here=$(cd "$(dirname "$0")/.." && pwd)
+here=$(cd "$(dirname "$(readlink -f "$0")")/.." && pwd)
 . "$here/scripts/session.sh"
 . "$here/scripts/setup.sh"
 set -e
 
 out=${1:-$build/tour-agent}
 build_targets "" agent_speech_demo agent_question_demo tolvane tolvane_driver
+make_folder "$out" "the pictures' folder"
 if [ -n "${TOUR_DISPLAY:-}" ]; then
     export DISPLAY=$TOUR_DISPLAY
 else
@@ -23,7 +24,6 @@ else
 fi
 private_prefix "$WINEPREFIX_RUN" WINEPREFIX
 export WINEPREFIX
-mkdir -p "$out"
 out=$(cd "$out" && pwd)
 rm -f "$out"/agent-*.png "$out/index.html" "$out/frames.txt"
 

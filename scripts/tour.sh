@@ -24,9 +24,10 @@
 # set-up (LibreOffice's word processor, poppler's pdftoppm, look-alike fonts
 # for the demos' own) the first time.
 set -e
-here=$(cd "$(dirname "$0")/.." && pwd)
+here=$(cd "$(dirname "$(readlink -f "$0")")/.." && pwd)
 . "$here/scripts/session.sh"
-report=$(mkdir -p "${1:-$here/report}" && cd "${1:-$here/report}" && pwd)
+make_folder "${1:-$here/report}" "the report folder"
+report=$(cd "${1:-$here/report}" && pwd)
 demos="open_print_demo shapes_demo letter_demo agent_speech_demo agent_question_demo"
 
 . "$here/scripts/setup.sh"

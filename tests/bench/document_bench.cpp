@@ -190,11 +190,20 @@ static double LetterCost(int cOpen, int cLetters)
     return t / cLetters;
 }
 
-static void Report(const char *szWhat, double tSmall, double tLarge, const char *szUnit, double scale,
-                   const char *szTarget)
+/* One line: the two measurements, their ratio and, when the ratio has a
+   most it may be (dMax above 0), that and "met" or "missed" as bench.sh
+   says them; szNote after.  A measurement that saw failures misses. */
+static void Report(const char *szWhat, double tSmall, double tLarge, const char *szUnit, double scale, double dMax,
+                   const char *szNote = "", bool bFailed = false)
 {
-    printf("%-44s %10.2f %10.2f %s %7.2f  %s\n", szWhat, tSmall * scale, tLarge * scale, szUnit, tLarge / tSmall,
-           szTarget);
+    char szRatio[32], szTarget[64] = "";
+    snprintf(szRatio, sizeof szRatio, "%.2f", tLarge / tSmall);
+    /* Judged as shown, so that a ratio printed as 1.50 meets 1.5. */
+    if (dMax > 0)
+        snprintf(szTarget, sizeof szTarget, "<= %.1f %s%s", dMax, !bFailed && atof(szRatio) <= dMax ? "met" : "missed",
+                 *szNote != '\0' ? ", " : "");
+    printf("%-44s %10.2f %10.2f %s %7s  %s%s\n", szWhat, tSmall * scale, tLarge * scale, szUnit, szRatio, szTarget,
+           szNote);
     fflush(stdout);
 }
 
@@ -208,17 +217,17 @@ int main(int argc, char **argv)
     CreateDirectoryA(strFolder.c_str(), NULL);
     printf("%-44s %10s %10s %s %7s  %s\n", "measurement", "small", "large", "unit", "ratio", "target");
 
-    Report("write: per write at 100,000 vs 1,000", WriteCost(1000), WriteCost(100000), "us", 1e6, "<= 1.5");
+    Report("write: per write at 100,000 vs 1,000", WriteCost(1000), WriteCost(100000), "us", 1e6, 1.5);
     Report("paragraph: per paragraph at 100,000 vs 1,000", ParagraphCost(1000), ParagraphCost(100000), "us", 1e6,
-           "<= 1.5");
+           1.5);
     double tFirst = 0, tLast = 0, tNewFirst = 0, tNewLast = 0;
     int cFailed = 0;
     PrintRounds(12000, 1000, &tFirst, &tLast, &cFailed, &tNewFirst, &tNewLast);
-    char szTarget[64];
-    snprintf(szTarget, sizeof szTarget, "<= 1.5, %d of 12,000 prints failed", cFailed);
-    Report("print: last 1,000 of 12,000 vs first 1,000", tFirst, tLast, "ms", 1e3, szTarget);
-    Report("  a bare new file there, at 12,000 vs at 1", tNewFirst, tNewLast, "ms", 1e3, "the platform's own cost");
-    Report("open: per byte at 10 MB vs 1 MB", OpenCost(1 << 20), OpenCost(10 << 20), "ns", 1e9, "linear: ~1");
-    Report("letter: 32 calls, 5,000 open vs 10", LetterCost(10, 200), LetterCost(5000, 200), "us", 1e6, "<= 1.5");
+    char szFailed[64];
+    snprintf(szFailed, sizeof szFailed, "%d of 12,000 prints failed", cFailed);
+    Report("print: last 1,000 of 12,000 vs first 1,000", tFirst, tLast, "ms", 1e3, 1.5, szFailed, cFailed > 0);
+    Report("  a bare new file there, at 12,000 vs at 1", tNewFirst, tNewLast, "ms", 1e3, 0, "the platform's own cost");
+    Report("open: per byte at 10 MB vs 1 MB", OpenCost(1 << 20), OpenCost(10 << 20), "ns", 1e9, 1.5);
+    Report("letter: 32 calls, 5,000 open vs 10", LetterCost(10, 200), LetterCost(5000, 200), "us", 1e6, 1.5);
     return 0;
 }

@@ -9,7 +9,7 @@
 case " $* " in *" --gtest_list_tests "*) exec "$(dirname "$0")/../../cmake/wine-run.sh" "$@" ;; esac
 : "${WINEPREFIX_RUN:?run through scripts/test.sh}" "${DISPLAY:?no display}"
 out=$(mktemp "${TMPDIR:-/tmp}/on_display.XXXXXX")
-WINEPREFIX=$WINEPREFIX_RUN "$(dirname "$0")/../../cmake/wine-run.sh" "$@" >"$out" 2>&1
+WINEPREFIX=$WINEPREFIX_RUN "$(dirname "$(readlink -f "$0")")/../../cmake/wine-run.sh" "$@" >"$out" 2>&1
 status=$?
 cat "$out"
 if [ "$status" = 0 ] && ! grep -Eq '^\[  PASSED  \] [1-9][0-9]* tests?\.' "$out"; then

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The scripts as a person runs them, slightly wrong included.  One case per
 # call (ctest runs each, from scripts/test.sh's environment):
-#   help                 every script's --help, an unknown demo
+#   help                 every script's --help (through a symbolic link too),
+#                        an unknown demo, --stop with nothing running, a
+#                        folder that cannot be made
 #   two_unattended_runs  two run-demo.sh at once, no display (or one that does
 #                        not answer): both pass, apart
 #   one_on_a_display     a second run on the same display says so at once and
@@ -14,7 +16,7 @@
 # to the case's temporary folder.
 case=${1:?usage: scripts_test.sh CASE}
 set -u
-here=$(cd "$(dirname "$0")/../.." && pwd)
+here=$(cd "$(dirname "$(readlink -f "$0")")/../.." && pwd)
 cd "$here"
 : "${BUILD_DIR:?run through scripts/test.sh}" "${WINEPREFIX_RUN:?run through scripts/test.sh}"
 tag=scripts_test
@@ -126,19 +128,70 @@ os.setpgrp()
 os.execvp(sys.argv[1], sys.argv[1:])'
 
 case_help() {
-    local script out status
-    for script in setup run-demo test tour tour-agent bench bench-documents fuzz; do
-        out=$(timeout 20 "./scripts/$script.sh" --help 2>&1)
+    local script run out status folder how bad=/proc/no-such-folder
+    # Each script as it is and through a symbolic link in another folder
+    # (it finds its own folder all the same).
+    mkdir "$scratch/links"
+    for script in setup run-demo test test-slot build-msvc tour tour-agent bench bench-documents fuzz; do
+        ln -s "$here/scripts/$script.sh" "$scratch/links/$script"
+        for run in "./scripts/$script.sh" "$scratch/links/$script"; do
+            out=$(timeout 20 "$run" --help 2>&1)
+            status=$?
+            [ "$status" = 0 ] || fail "$run --help: exit code $status: $out"
+            grep -q "scripts/$script.sh" <<<"$out" || fail "$run --help does not show its usage: $out"
+        done
+    done
+    for run in ./scripts/run-demo.sh "$scratch/links/run-demo"; do
+        out=$("$run" no_such_demo 2>&1)
         status=$?
-        [ "$status" = 0 ] || fail "$script.sh --help: exit code $status: $out"
-        grep -q "scripts/$script.sh" <<<"$out" || fail "$script.sh --help does not show its usage: $out"
+        [ "$status" = 2 ] || fail "an unknown demo ($run): exit code $status"
+        grep -q '^run-demo: no demo "no_such_demo"' <<<"$out" || fail "an unknown demo ($run) not said: $out"
+        for demo in $demos; do
+            grep -q "$demo" <<<"$out" || fail "an unknown demo ($run): $demo not named in: $out"
+        done
     done
-    out=$(./scripts/run-demo.sh no_such_demo 2>&1)
-    status=$?
-    [ "$status" = 2 ] || fail "an unknown demo: exit code $status"
-    for demo in $demos; do
-        grep -q "$demo" <<<"$out" || fail "an unknown demo: $demo not named in: $out"
-    done
+
+    # --stop with no demo running says so at once, in one line, and builds
+    # nothing, whether the presser is built or not.  (Each group of runs
+    # below is one marked subshell; a failure in it has said why.)
+    (
+        mark stop
+        for folder in "$BUILD_DIR" "$scratch/no-build"; do
+            SECONDS=0
+            out=$(BUILD_DIR=$folder ./scripts/run-demo.sh --stop 2>&1)
+            status=$?
+            [ "$status" = 0 ] && [ "$out" = "run-demo: no demo is running in $WINEPREFIX_RUN" ] ||
+                fail "--stop, build folder $folder: exit code $status: $out"
+            [ "$SECONDS" -le 10 ] || fail "--stop, build folder $folder: $SECONDS s to say that no demo runs"
+        done
+    ) || exit 1
+    expect_nothing_left stop
+    [ ! -e "$scratch/no-build" ] || fail "--stop made a build: $(ls -A "$scratch/no-build")"
+
+    # A folder a script cannot make: one line that names the script, the
+    # folder and why, and the script fails.
+    (
+        mark unmakeable
+        while read -r script how; do
+            if [ "$how" = argument ]; then
+                out=$(timeout 60 "./scripts/$script.sh" "$bad" 2>&1)
+            else
+                out=$(env "$how=$bad" timeout 60 "./scripts/$script.sh" 2>&1)
+            fi
+            status=$?
+            [ "$status" != 0 ] && [ "$(wc -l <<<"$out")" = 1 ] && grep -q "^$script: cannot make .* $bad: ." <<<"$out" ||
+                fail "$script, $how $bad: exit code $status: $out"
+        done <<'END'
+run-demo BUILD_DIR
+test BUILD_DIR
+bench BUILD_DIR
+bench-documents BUILD_DIR
+tour-agent BUILD_DIR
+tour argument
+fuzz FUZZ_BUILD_DIR
+END
+    ) || exit 1
+    expect_nothing_left unmakeable
 }
 
 case_two_unattended_runs() {

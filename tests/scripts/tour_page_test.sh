@@ -8,7 +8,7 @@
 #   - the browser's picture of that first screen is not blank.
 # Run by ctest from scripts/test.sh, which installs Chromium and what the tour needs.
 set -u
-here=$(cd "$(dirname "$0")/../.." && pwd)
+here=$(cd "$(dirname "$(readlink -f "$0")")/../.." && pwd)
 : "${BUILD_DIR:?run through scripts/test.sh}"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

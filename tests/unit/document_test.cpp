@@ -1118,13 +1118,11 @@ TEST(DocumentOpen, RealFilesComeBack)
 
 /* ---- A kill at any moment ---- */
 
-/* Run by AKillLeavesNoBrokenDocument in a process of its own: saves and
-   prints a large document until it is killed. */
-TEST(DocumentKill, ChildSavesUntilKilled)
+/* The child of AKillLeavesNoBrokenDocument, in a process of its own
+   ("document_tests --save-until-killed FOLDER", taken by main below): saves
+   and prints a large document into FOLDER until it is killed. */
+[[noreturn]] void SaveUntilKilled(const char *szFolder)
 {
-    char szFolder[MAX_PATH];
-    if (GetEnvironmentVariableA("TOLVANE_TEST_SAVE_INTO", szFolder, sizeof szFolder) == 0)
-        GTEST_SKIP() << "only as the child of AKillLeavesNoBrokenDocument";
     SetEnvironmentVariableA("TOLVANE_OUTPUT", szFolder);
     StandinConfigure(NULL, (std::string(szFolder) + ".journal").c_str());
     std::string strLine(1000, 'x');
@@ -1138,6 +1136,18 @@ TEST(DocumentKill, ChildSavesUntilKilled)
     }
 }
 
+/* Whether a save has begun in the folder: its temporary file, or a
+   document it finished.  (The library's probe of the folder as it loads is
+   neither.) */
+bool ASaveBegan(const std::string &strFolder)
+{
+    for (const std::string &strName : FilesIn(strFolder))
+        if (strName.compare(0, 9, "~tolvane-") == 0 ||
+            (strName.size() >= 4 && strName.compare(strName.size() - 4, 4, ".rtf") == 0))
+            return true;
+    return false;
+}
+
 TEST(DocumentKill, AKillLeavesNoBrokenDocument)
 {
     char szSelf[MAX_PATH];
@@ -1145,21 +1155,40 @@ TEST(DocumentKill, AKillLeavesNoBrokenDocument)
     size_t cWhole = 0;
     srand(GetTickCount());
     for (int nRound = 0; nRound < 8; nRound++) {
+        SCOPED_TRACE(nRound);
         std::string strFolder = NewTempPath("killed", "");
-        SetEnvironmentVariableA("TOLVANE_TEST_SAVE_INTO", strFolder.c_str());
-        std::string strCommand = std::string("\"") + szSelf + "\" --gtest_filter=DocumentKill.ChildSavesUntilKilled";
+        ASSERT_TRUE(CreateDirectoryA(strFolder.c_str(), NULL));
+        HANDLE hChange = FindFirstChangeNotificationA(strFolder.c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME);
+        ASSERT_NE(INVALID_HANDLE_VALUE, hChange);
+        std::string strCommand = std::string("\"") + szSelf + "\" --save-until-killed \"" + strFolder + "\"";
         STARTUPINFOA si;
         PROCESS_INFORMATION pi;
         ZeroMemory(&si, sizeof si);
         si.cb = sizeof si;
         BOOL bStarted = CreateProcessA(NULL, &strCommand[0], NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi);
-        SetEnvironmentVariableA("TOLVANE_TEST_SAVE_INTO", NULL);
+        if (!bStarted)
+            FindCloseChangeNotification(hChange);
         ASSERT_TRUE(bStarted);
-        Sleep(150 + rand() % 350);
+
+        /* Killed once it saves, however slowly it started, and then at a
+           moment picked at random, so that kills land mid-save. */
+        DWORD dwWait = WAIT_OBJECT_0;
+        while (dwWait == WAIT_OBJECT_0 && !ASaveBegan(strFolder)) {
+            HANDLE ah[2] = { hChange, pi.hProcess };
+            dwWait = WaitForMultipleObjects(2, ah, FALSE, 30000);
+            FindNextChangeNotification(hChange);
+        }
+        FindCloseChangeNotification(hChange);
+        if (dwWait == WAIT_OBJECT_0)
+            Sleep(rand() % 250);
         TerminateProcess(pi.hProcess, 9);
         WaitForSingleObject(pi.hProcess, 10000);
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
+        const char *szWhy = dwWait == WAIT_TIMEOUT ? "the child saved nothing in 30 s"
+                            : dwWait == WAIT_OBJECT_0 + 1 ? "the child ended before it saved"
+                            : "waiting for the child's save failed";
+        ASSERT_EQ(WAIT_OBJECT_0, dwWait) << szWhy;
 
         for (const std::string &strName : FilesIn(strFolder)) {
             if (strName.size() < 4 || strName.compare(strName.size() - 4, 4, ".rtf") != 0)
@@ -1366,4 +1395,13 @@ TEST(DocumentMemory, ADocumentLargerThanTheMemoryLeftIsSavedWhole)
         strSaved.pop_back();
     strAll.pop_back();
     EXPECT_TRUE(strSaved == strAll) << strSaved.size() << " bytes of text saved of " << strAll.size();
+}
+
+/* The tests, or the child that AKillLeavesNoBrokenDocument kills. */
+int main(int argc, char **argv)
+{
+    if (argc == 3 && strcmp(argv[1], "--save-until-killed") == 0)
+        SaveUntilKilled(argv[2]);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
 }
