@@ -98,7 +98,7 @@ cd "$build"
 status=0
 ctest --output-on-failure --no-tests=error -j "$jobs" --timeout 120 --resource-spec-file "$resources" \
     --output-junit "$results" "${ctest_selection[@]}" "$@" || status=$?
-end_stage "ctest" "${whole:+(the second build's build and tests among them)}"
+end_stage "ctest" "$([ -z "$whole" ] || echo "(the second build's build and tests among them)")"
 
 if [ -n "$whole" ]; then
     wait_for "$fuzz_pid" || status=1
