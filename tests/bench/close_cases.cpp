@@ -4,19 +4,25 @@
 #include "close_cases.h"
 #include "tolvane.h"
 
-#define MENU_WAIT_MS 5000
+#include "agent_windows.h"
 
-/* Waits until this process shows the pop-up menu; false if it never came. */
-static bool WaitForMenu(void)
+/* Generous: what is awaited comes within a few seconds, or never. */
+#define WAIT_MS 15000
+
+/* Waits until this process shows a window of the class (bShown), or shows
+   none any more; false if that never came. */
+static bool WaitForOwnWindow(const char *szClass, bool bShown)
 {
     DWORD msStart = GetTickCount();
-    while (GetTickCount() - msStart < MENU_WAIT_MS) {
-        for (HWND h = FindWindowExA(NULL, NULL, "#32768", NULL); h != NULL; h = FindWindowExA(NULL, h, "#32768", NULL)) {
+    while (GetTickCount() - msStart < WAIT_MS) {
+        bool bSeen = false;
+        for (HWND h = FindWindowExA(NULL, NULL, szClass, NULL); h != NULL && !bSeen; h = FindWindowExA(NULL, h, szClass, NULL)) {
             DWORD dwProcessId = 0;
             GetWindowThreadProcessId(h, &dwProcessId);
-            if (dwProcessId == GetCurrentProcessId() && IsWindowVisible(h))
-                return true;
+            bSeen = dwProcessId == GetCurrentProcessId() && IsWindowVisible(h);
         }
+        if (bSeen == bShown)
+            return true;
         Sleep(5);
     }
     return false;
@@ -28,37 +34,36 @@ static void QueueEveryAnimation(void)
         AGENT_Animate(n);
 }
 
-/* The shortest way there: the menu, ended by a later request. */
+/* The shortest way there: the menu, ended by a later request, which has
+   played to its end (the balloon shown and gone again). */
 static bool MenuThenSpeak(void)
 {
     AGENT_ShowPopupMenu(100, 100);
-    bool bMenu = WaitForMenu();
+    bool bMenu = WaitForOwnWindow(MENU_CLASS, true);
     AGENT_Speak("hello", 0);
-    Sleep(2000);
-    return bMenu;
+    return bMenu && WaitForOwnWindow(BALLOON_CLASS, true) && WaitForOwnWindow(BALLOON_CLASS, false);
 }
 
-/* Agent Speak's end and then Agent Think: the menu, a hide and a second open. */
+/* Agent Speak's end and then Agent Think: the menu, a hide and a second
+   open; closed as it thinks, the animations queued behind. */
 static bool MenuThenThink(void)
 {
     AGENT_MoveTo(200, 200);
     AGENT_ShowPopupMenu(200, 200);
-    bool bMenu = WaitForMenu();
+    bool bMenu = WaitForOwnWindow(MENU_CLASS, true);
     AGENT_Hide(1, 1);
     SPEECH_Open("merlin");
     AGENT_Think("Think about it!....", 1);
     QueueEveryAnimation();
-    Sleep(2000);
-    return bMenu;
+    return bMenu && WaitForOwnWindow(BALLOON_CLASS, true);
 }
 
-/* Stop Animation with a full queue. */
+/* Stop Animation with a full queue, as it speaks. */
 static bool StopAFullQueue(void)
 {
     AGENT_Speak("One two three four five six seven eight nine ten", 1);
     QueueEveryAnimation();
-    Sleep(1000);
-    return SPEECH_StopAnimation() == 1;
+    return WaitForOwnWindow(BALLOON_CLASS, true) && SPEECH_StopAnimation() == 1;
 }
 
 const struct CloseCase aCloseCase[] = {
