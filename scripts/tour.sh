@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs each of the five demos on the stand-in library, presses each button in
-# turn as a person would (Quit last), and writes a report folder that shows it
-# all on one page:
+# Runs each of the five demos (or those named) on the stand-in library,
+# presses each button in turn as a person would (Quit last), and writes a
+# report folder that shows it all on one page:
 #   index.html            the report
 #   <demo>/window.png     the demo's tool window
 #   <demo>/press-N.txt    what pressing button N did: the library calls and notes
@@ -14,7 +14,14 @@
 #   <demo>/pages/         each of them and of now/ rendered page by page
 #                         (LibreOffice, pdftoppm)
 #
-#   scripts/tour.sh [REPORT]       REPORT: the folder to write, report/ by default
+#   scripts/tour.sh [REPORT [PART...]]
+#       REPORT: the folder to write, report/ by default
+#       PART: a demo (open_print_demo, shapes_demo, letter_demo, agent_speech_demo,
+#       agent_question_demo), or agent-live: the live agent frame by frame
+#       (scripts/tour-agent.sh, into REPORT/agent-live/); by default all of them.
+#       The page shows the parts named, in the order above; e.g.
+#       "scripts/tour.sh /tmp/tour open_print_demo agent_question_demo" takes
+#       seconds rather than minutes: two demos and no live agent.
 #
 # It runs on a virtual display of its own and in a Wine prefix of its own, so
 # nothing of a person's desktop shows.  A demo whose program, the stand-in,
@@ -26,16 +33,31 @@
 set -e
 here=$(cd "$(dirname "$(readlink -f "$0")")/.." && pwd)
 . "$here/scripts/session.sh"
+all_demos="open_print_demo shapes_demo letter_demo agent_speech_demo agent_question_demo"
+for part in "${@:2}"; do
+    case " $all_demos agent-live " in
+        *" $part "*) ;;
+        *) say "no part \"$part\"; the parts are: $all_demos agent-live"; exit 2 ;;
+    esac
+done
+# The parts named (all of them when none is), in the page's order.
+named() { [ $# -le 1 ] || case " ${*:2} " in *" $1 "*) ;; *) return 1 ;; esac; }
+demos=
+for demo in $all_demos; do
+    named "$demo" "${@:2}" && demos+=" $demo"
+done
+live=
+named agent-live "${@:2}" && live=1
 make_folder "${1:-$here/report}" "the report folder"
 report=$(cd "${1:-$here/report}" && pwd)
-demos="open_print_demo shapes_demo letter_demo agent_speech_demo agent_question_demo"
 
 . "$here/scripts/setup.sh"
 set -e
 
 install_packages tour "$tour_packages"
 
-build_targets "" $demos tolvane tolvane_driver
+# shellcheck disable=SC2086 # the demos are words
+build_targets "" $demos ${live:+agent_speech_demo agent_question_demo} tolvane tolvane_driver
 start_virtual_display
 private_prefix "$WINEPREFIX_RUN" WINEPREFIX
 export WINEPREFIX
@@ -128,19 +150,21 @@ rm -rf "$profile"
 # ---- The live agent, frame by frame: Agent Speak and Agent Think as they
 # play, and the question balloon before it is answered (scripts/tour-agent.sh,
 # on the same display). ----
-agent_key=$(inputs_key "$build/bin/agent_speech_demo.exe" "$build/bin/agent_question_demo.exe" \
-    "$build/bin/tolvane.dll" "$driver" "$here/scripts/tour-agent.sh")
-if unchanged "$report/agent-live" "$agent_key"; then
-    echo "tour: the live agent unchanged since the last tour: reused" >&2
-elif BUILD_DIR=$build TOUR_DISPLAY=$DISPLAY "$here/scripts/tour-agent.sh" "$report/agent-live"; then
-    echo "$agent_key" >"$report/agent-live/.inputs"
-else
-    echo "tour: no pictures of the live agent" >&2
+if [ -n "$live" ]; then
+    agent_key=$(inputs_key "$build/bin/agent_speech_demo.exe" "$build/bin/agent_question_demo.exe" \
+        "$build/bin/tolvane.dll" "$driver" "$here/scripts/tour-agent.sh")
+    if unchanged "$report/agent-live" "$agent_key"; then
+        echo "tour: the live agent unchanged since the last tour: reused" >&2
+    elif BUILD_DIR=$build TOUR_DISPLAY=$DISPLAY "$here/scripts/tour-agent.sh" "$report/agent-live"; then
+        echo "$agent_key" >"$report/agent-live/.inputs"
+    else
+        echo "tour: no pictures of the live agent" >&2
+    fi
 fi
 
-python3 - "$report" $demos <<'EOF'
+python3 - "$report" "$live" $demos <<'EOF'
 import hashlib, html, os, re, sys
-report, demos = sys.argv[1], sys.argv[2:]
+report, live, demos = sys.argv[1], sys.argv[2], sys.argv[3:]
 
 def digest(path):
     return hashlib.sha256(open(path, 'rb').read()).hexdigest()
@@ -168,7 +192,7 @@ parts = ['<!DOCTYPE html><html><head><meta charset="utf-8"><title>tolvane demos 
          'stand-in saved or printed, rendered page by page; a page shown already is named, not shown again.</p>',
          '<ul>' + ''.join('<li><a href="#%s">%s</a></li>' % (d, d) for d in demos)
          + ('<li><a href="#agent-live">The live agent, frame by frame</a></li>'
-            if os.path.exists(os.path.join(report, 'agent-live', 'frames.txt')) else '') + '</ul>']
+            if live and os.path.exists(os.path.join(report, 'agent-live', 'frames.txt')) else '') + '</ul>']
 for demo in demos:
     folder = os.path.join(report, demo)
     parts.append('<h2 id="%s">%s</h2>' % (demo, demo))
@@ -248,7 +272,7 @@ for demo in demos:
     parts.append('</div>')
 # The live agent, frame by frame: the pictures of scripts/tour-agent.sh.
 frames = os.path.join(report, 'agent-live', 'frames.txt')
-if os.path.exists(frames):
+if live and os.path.exists(frames):
     parts.append('<h2 id="agent-live">The live agent, frame by frame</h2>')
     parts.append('<p>Agent Speak and Agent Think as they play, and the question balloon before it is answered '
                  '(<a href="agent-live/index.html">on a page of their own</a>).</p>')

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The tour's page as a person opens it: scripts/tour.sh writes a report, a
-# headless Chromium loads it, and
+# The tour's page as a person opens it: scripts/tour.sh writes a report of the
+# two demos that have all the page shows in the least time (open_print_demo: a
+# document page after a press; agent_question_demo: a question or box as it
+# was shown), a headless Chromium loads it, and
 #   - every picture on it loads (and decodes), every link leads somewhere, and
 #     among them are the pages after a press and a question as it was shown;
 #   - the page fits the window's width (nothing cut off at the side), and its
@@ -15,7 +17,7 @@ trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 report=$scratch/report
-"$here/scripts/tour.sh" "$report" >"$scratch/tour.log" 2>&1 || fail "the tour failed:"$'\n'"$(cat "$scratch/tour.log")"
+"$here/scripts/tour.sh" "$report" open_print_demo agent_question_demo >"$scratch/tour.log" 2>&1 || fail "the tour failed:"$'\n'"$(cat "$scratch/tour.log")"
 
 # Links and pictures that name files of the report, and anchors on the page.
 python3 - "$report" <<'EOF' || fail "broken links"
