@@ -184,8 +184,7 @@ else
         presser_pid=$!
         wait_for "$presser_pid"
     }
-    press wait
-    sleep 1   # let it paint
+    press wait      # until the window shows painted
     import -display "$DISPLAY" -window root -crop 160x350+0+0 +repage "$shot"
     press press 1 2 3 4 || true
     presser_pid=

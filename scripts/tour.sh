@@ -88,8 +88,7 @@ for demo in $demos; do
             exec setsid wine "$demo.exe" </dev/null >/dev/null 2>&1
     ) &
     demo_pid=$!
-    wine "$driver" wait >/dev/null
-    sleep 1     # let it paint
+    wine "$driver" wait >/dev/null     # until the window shows painted
     import -display "$DISPLAY" -window root -crop 160x350+0+0 +repage "$out/window.png"
     taken=0
     for button in 1 2 3 4; do
@@ -97,8 +96,9 @@ for demo in $demos; do
         if [ "$button" = 4 ]; then
             wait "$demo_pid" || true
         else
-            sleep 0.3
-            # What is on the screen, cut to where something is (the root is black).
+            # What is on the screen once the window has redrawn, cut to where
+            # something is (the root is black).
+            wine "$driver" wait >/dev/null || true
             import -display "$DISPLAY" -window root -trim +repage "$out/screen-$button.png"
         fi
         # The journal lines since the last press; Quit's include what was saved at the end.

@@ -4,7 +4,9 @@
  *
  *   tolvane_driver running         says whether a demo runs (its single-instance
  *                                  mutex exists) and its window title, at once
- *   tolvane_driver wait            waits for a demo's tool window
+ *   tolvane_driver wait            waits until a demo's tool window shows on
+ *                                  the screen, painted (and its buttons);
+ *                                  again after a press, until it has redrawn
  *   tolvane_driver press [--pictures PREFIX] N [N...]
  *                                  presses buttons 1 to 4 (top to bottom) in
  *                                  turn, answering each message box with OK
@@ -56,52 +58,204 @@ static const char szUsage[] =
 static const char *szPictures;      /* press --pictures: where the screens go */
 static volatile LONG cPictures;
 
+/* The screen's pixels in the rectangle, row by row from the top, as 0xRRGGBB;
+   false when they could not be read. */
+static bool ReadScreen(const RECT &rc, std::vector<DWORD> *pPixels)
+{
+    int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
+    if (cx <= 0 || cy <= 0)
+        return false;
+    BITMAPINFO bi;
+    ZeroMemory(&bi, sizeof bi);
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = cx;
+    bi.bmiHeader.biHeight = -cy;    /* top-down */
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    HDC hdcScreen = GetDC(NULL);
+    HDC hdc = CreateCompatibleDC(hdcScreen);
+    void *pvBits = NULL;
+    HBITMAP hbm = CreateDIBSection(hdc, &bi, DIB_RGB_COLORS, &pvBits, NULL, 0);
+    bool bRead = false;
+    if (hbm != NULL) {
+        HGDIOBJ hOld = SelectObject(hdc, hbm);
+        bRead = BitBlt(hdc, 0, 0, cx, cy, hdcScreen, rc.left, rc.top, SRCCOPY) != FALSE;
+        GdiFlush();
+        if (bRead) {
+            const DWORD *pdw = (const DWORD *)pvBits;
+            pPixels->assign(pdw, pdw + (size_t)cx * cy);
+            for (size_t i = 0; i < pPixels->size(); i++)
+                (*pPixels)[i] &= 0xffffff;
+        }
+        SelectObject(hdc, hOld);
+        DeleteObject(hbm);
+    }
+    DeleteDC(hdc);
+    ReleaseDC(NULL, hdcScreen);
+    return bRead;
+}
+
 /* The screen as a 24-bit BMP file; false when it could not be taken. */
 static bool SaveScreen(const char *szPath)
 {
-    int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
-    HDC hdcScreen = GetDC(NULL);
-    HDC hdc = CreateCompatibleDC(hdcScreen);
-    HBITMAP hbm = CreateCompatibleBitmap(hdcScreen, cx, cy);
-    HGDIOBJ hOld = SelectObject(hdc, hbm);
-    bool bTaken = BitBlt(hdc, 0, 0, cx, cy, hdcScreen, 0, 0, SRCCOPY) != FALSE;
-    SelectObject(hdc, hOld);
+    RECT rc = { 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN) };
+    std::vector<DWORD> pixels;
+    if (!ReadScreen(rc, &pixels))
+        return false;
+    int cx = rc.right, cy = rc.bottom;
 
     BITMAPINFOHEADER bih;
     ZeroMemory(&bih, sizeof bih);
     bih.biSize = sizeof bih;
     bih.biWidth = cx;
-    bih.biHeight = cy;
+    bih.biHeight = cy;      /* bottom-up, as BMP files mostly are */
     bih.biPlanes = 1;
     bih.biBitCount = 24;
     bih.biCompression = BI_RGB;
     DWORD cbRow = ((DWORD)cx * 3 + 3) & ~3u;
     std::vector<char> bits((size_t)cbRow * cy);
-    bTaken = bTaken && GetDIBits(hdc, hbm, 0, cy, &bits[0], (BITMAPINFO *)&bih, DIB_RGB_COLORS) == cy;
-    DeleteObject(hbm);
-    DeleteDC(hdc);
-    ReleaseDC(NULL, hdcScreen);
+    for (int y = 0; y < cy; y++) {
+        char *pch = &bits[(size_t)(cy - 1 - y) * cbRow];
+        for (int x = 0; x < cx; x++) {
+            DWORD dw = pixels[(size_t)y * cx + x];
+            *pch++ = (char)(dw & 0xff);
+            *pch++ = (char)((dw >> 8) & 0xff);
+            *pch++ = (char)((dw >> 16) & 0xff);
+        }
+    }
 
     BITMAPFILEHEADER bfh;
     ZeroMemory(&bfh, sizeof bfh);
     bfh.bfType = 0x4d42;    /* "BM" */
     bfh.bfOffBits = sizeof bfh + sizeof bih;
     bfh.bfSize = bfh.bfOffBits + (DWORD)bits.size();
-    FILE *pf = bTaken ? fopen(szPath, "wb") : NULL;
+    FILE *pf = fopen(szPath, "wb");
     if (pf == NULL)
         return false;
-    bTaken = fwrite(&bfh, sizeof bfh, 1, pf) == 1 && fwrite(&bih, sizeof bih, 1, pf) == 1 &&
-             fwrite(&bits[0], bits.size(), 1, pf) == 1;
-    return fclose(pf) == 0 && bTaken;
+    bool bWritten = fwrite(&bfh, sizeof bfh, 1, pf) == 1 && fwrite(&bih, sizeof bih, 1, pf) == 1 &&
+                    fwrite(&bits[0], bits.size(), 1, pf) == 1;
+    return fclose(pf) == 0 && bWritten;
 }
 
-/* With --pictures, the screen with the window on it, once it has painted. */
+/* A window's area of the screen as read once; what windows above it cover is
+   marked, as it shows them rather than the window. */
+struct Area {
+    RECT rc;
+    std::vector<DWORD> pixels;
+    std::vector<char> covered;
+};
+
+static bool ReadArea(HWND hWnd, Area *pArea)
+{
+    RECT rcWindow, rcScreen = { 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN) };
+    if (!GetWindowRect(hWnd, &rcWindow) || !IntersectRect(&pArea->rc, &rcWindow, &rcScreen) ||
+        !ReadScreen(pArea->rc, &pArea->pixels))
+        return false;
+    int cx = pArea->rc.right - pArea->rc.left;
+    pArea->covered.assign(pArea->pixels.size(), 0);
+    for (HWND hAbove = GetWindow(hWnd, GW_HWNDPREV); hAbove != NULL; hAbove = GetWindow(hAbove, GW_HWNDPREV)) {
+        RECT rcAbove, rc;
+        if (!IsWindowVisible(hAbove) || !GetWindowRect(hAbove, &rcAbove) || !IntersectRect(&rc, &rcAbove, &pArea->rc))
+            continue;
+        for (int y = rc.top; y < rc.bottom; y++)
+            memset(&pArea->covered[(size_t)(y - pArea->rc.top) * cx + (rc.left - pArea->rc.left)], 1,
+                   rc.right - rc.left);
+    }
+    return true;
+}
+
+/* Whether the part of rc that shows is one colour all over (or none of it shows). */
+static bool OneColour(const Area &area, const RECT &rc)
+{
+    RECT rcShown;
+    if (!IntersectRect(&rcShown, &rc, &area.rc))
+        return true;
+    int cx = area.rc.right - area.rc.left;
+    bool bSeen = false;
+    DWORD dwFirst = 0;
+    for (int y = rcShown.top; y < rcShown.bottom; y++)
+        for (int x = rcShown.left; x < rcShown.right; x++) {
+            size_t i = (size_t)(y - area.rc.top) * cx + (x - area.rc.left);
+            if (area.covered[i])
+                continue;
+            if (!bSeen)
+                dwFirst = area.pixels[i];
+            else if (area.pixels[i] != dwFirst)
+                return false;
+            bSeen = true;
+        }
+    return true;
+}
+
+/* Drawn: the window is not one colour (before it paints, the screen shows
+   what was there, one colour on a bare display), nor is any of its buttons
+   (a button not yet drawn shows the window's background, one colour). */
+static bool Drawn(HWND hWnd, const Area &area)
+{
+    bool bAnyShows = false;
+    for (size_t i = 0; i < area.covered.size() && !bAnyShows; i++)
+        bAnyShows = !area.covered[i];
+    if (!bAnyShows)
+        return true;    /* all of it covered: nothing to wait for */
+    if (OneColour(area, area.rc))
+        return false;
+    for (HWND hChild = GetWindow(hWnd, GW_CHILD); hChild != NULL; hChild = GetWindow(hChild, GW_HWNDNEXT)) {
+        RECT rc;
+        if (IsWindowVisible(hChild) && _stricmp(WindowClass(hChild).c_str(), "Button") == 0 &&
+            GetWindowRect(hChild, &rc) && OneColour(area, rc))
+            return false;
+    }
+    return true;
+}
+
+/* The same on the screen in both, where both show the window. */
+static bool SameArea(const Area &a, const Area &b)
+{
+    if (!EqualRect(&a.rc, &b.rc) || a.pixels.size() != b.pixels.size())
+        return false;
+    for (size_t i = 0; i < a.pixels.size(); i++)
+        if (!a.covered[i] && !b.covered[i] && a.pixels[i] != b.pixels[i])
+            return false;
+    return true;
+}
+
+/* Waits until the screen shows the window painted: drawn, and the same in
+   three readings 50 ms apart, so that a part painted later (Wine hands a
+   window's drawing to the X server in pieces) has come too.  False when the
+   window went, or after msTimeout. */
+static bool WaitPainted(HWND hWnd, DWORD msTimeout)
+{
+    const int cSameNeeded = 2;
+    Area last;
+    int cSame = -1;     /* no reading yet */
+    DWORD msStart = GetTickCount();
+    for (;;) {
+        Area area;
+        if (!IsWindow(hWnd))
+            return false;
+        if (ReadArea(hWnd, &area) && Drawn(hWnd, area)) {
+            cSame = cSame >= 0 && SameArea(area, last) ? cSame + 1 : 0;
+            if (cSame == cSameNeeded)
+                return true;
+            last = area;
+        } else {
+            cSame = -1;
+        }
+        if (GetTickCount() - msStart >= msTimeout)
+            return false;
+        Sleep(50);
+    }
+}
+
+/* With --pictures, the screen with the window on it, once it shows painted. */
 static void Picture(HWND hWnd)
 {
     if (szPictures == NULL)
         return;
-    RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Sleep(300);
+    RedrawWindow(hWnd, NULL, NULL, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (!WaitPainted(hWnd, msTimeout))
+        Say(true, "the window \"%s\" did not show painted in time", WindowText(hWnd).c_str());
     char szPath[MAX_PATH];
     snprintf(szPath, sizeof szPath, "%s-%ld.bmp", szPictures, InterlockedIncrement(&cPictures));
     const char *pchName = strrchr(szPath, '\\');
@@ -247,6 +401,10 @@ int main(int argc, char **argv)
         return 1;
     }
     if (strcmp(argv[1], "wait") == 0) {
+        if (!WaitPainted(hWnd, msTimeout)) {
+            Say(true, "demo window \"%s\" did not show painted in time", WindowText(hWnd).c_str());
+            return 1;
+        }
         Say(false, "demo window \"%s\" is shown", WindowText(hWnd).c_str());
         return 0;
     }
