@@ -144,14 +144,20 @@ demo_pid=$!
 mkfifo "$log_dir/show"
 (trap '' INT; linux_paths) <"$log_dir/show" >&2 &     # a subshell would take Ctrl-C
 show_pid=$!
-tail -n +1 -f "$journal" >"$log_dir/show" 2>/dev/null &
+# With --pid, tail ends by itself once the demo has ended and it has shown
+# every line written until then (it looks every tenth of a second).
+tail -n +1 -f --pid="$demo_pid" -s 0.1 "$journal" >"$log_dir/show" 2>/dev/null &
 tail_pid=$!
 presser_pid=
-# tail shows a line a moment after it is written: then it can stop.
+# Once the demo has ended: waits for tail to have shown the journal to its end.
 stop_showing() {
-    sleep 0.5
-    kill "$tail_pid" 2>/dev/null
-    wait "$show_pid" 2>/dev/null
+    local _
+    for _ in $(seq 100); do
+        kill -0 "$tail_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill "$tail_pid" 2>/dev/null || true
+    wait "$show_pid" 2>/dev/null || true
 }
 
 # At the end, however it comes: the presser stops, the demo quits (its
