@@ -61,6 +61,11 @@ build_targets "" $demos ${live:+agent_speech_demo agent_question_demo} tolvane t
 start_virtual_display
 private_prefix "$WINEPREFIX_RUN" WINEPREFIX
 export WINEPREFIX
+# The virtual display has no window manager: Wine, which hands a window with
+# a title bar to one, would wait two seconds for it as each message box
+# closes.  Unmanaged, Wine draws every window's frame itself (a box's title
+# bar shows) and closes boxes at once.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
 driver="$build/tools/tolvane_driver.exe"
 
 # A part of the report is made from these files (and the demo's .exe); when
