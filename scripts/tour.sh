@@ -126,31 +126,38 @@ for demo in $demos; do
     rm -rf "$out/snapshots" "$out/now/last"
 done
 
-# Every saved or printed document, page by page.
+# Every saved or printed document, page by page.  LibreOffice takes a second
+# or two to start, so it converts the documents of all the demos at once, each
+# named after its demo in a folder of their own: DEMO@NAME.rtf.
 profile=$(mktemp -d)
+batch=$(mktemp -d)
+rendering=
 for demo in $demos; do
     out=$report/$demo
-    key=$(inputs_key "$build/bin/$demo.exe" $inputs)
-    unchanged "$out" "$key" && continue
-    shopt -s nullglob
-    set -- "$out"/documents/*.rtf "$out"/now/*.rtf
-    shopt -u nullglob
-    if [ $# = 0 ]; then
-        echo "$key" >"$out/.inputs"
-        continue
-    fi
-    soffice -env:UserInstallation="file://$profile" --headless --convert-to pdf --outdir "$out/pages" "$@" >/dev/null 2>&1
-    for pdf in "$out"/pages/*.pdf; do
-        pdftoppm -png -r 60 "$pdf" "${pdf%.pdf}"
-        rm -f "$pdf"
+    # shellcheck disable=SC2086 # the inputs are words
+    unchanged "$out" "$(inputs_key "$build/bin/$demo.exe" $inputs)" && continue
+    rendering+=" $demo"
+    for document in "$out"/documents/*.rtf "$out"/now/*.rtf; do
+        [ ! -e "$document" ] || cp "$document" "$batch/$demo@$(basename "$document")"
+    done
+done
+set -- "$batch"/*.rtf
+if [ -e "$1" ]; then
+    soffice -env:UserInstallation="file://$profile" --headless --convert-to pdf --outdir "$batch" "$@" >/dev/null 2>&1
+fi
+for demo in $rendering; do
+    out=$report/$demo
+    for pdf in "$batch/$demo@"*.pdf; do
+        [ ! -e "$pdf" ] || pdftoppm -png -r 60 "$pdf" "$out/pages/$(basename "${pdf#"$batch/$demo@"}" .pdf)"
     done
     # The pages with nothing on them (white all over), so the report can say so.
     for page in "$out"/pages/*.png; do
-        [ "$(convert "$page" -format '%[fx:minima]' info:)" = 1 ] && basename "$page"
+        [ -e "$page" ] && [ "$(convert "$page" -format '%[fx:minima]' info:)" = 1 ] && basename "$page"
     done >"$out/pages/blank.txt"
-    echo "$key" >"$out/.inputs"
+    # shellcheck disable=SC2086 # the inputs are words
+    inputs_key "$build/bin/$demo.exe" $inputs >"$out/.inputs"
 done
-rm -rf "$profile"
+rm -rf "$profile" "$batch"
 
 # ---- The live agent, frame by frame: Agent Speak and Agent Think as they
 # play, and the question balloon before it is answered (scripts/tour-agent.sh,
