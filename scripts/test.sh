@@ -72,11 +72,12 @@ build_targets "-DTOLVANE_TEST_SECOND_BUILD=ON"
 end_stage "build"
 
 start_virtual_display
-# The slots' prefixes are copied from the set-up's, before they are replaced
-# by the run's own copies (which their wineservers write to).
+# The slots' prefixes are copied from the set-up's, not from the run's own
+# copy, which its wineserver writes to.  That copy is for ctest's listing of
+# the test programs' cases; what runs on a display runs in a slot, and the
+# scripts' tests copy the set-up's prefix as the scripts do.
 export TOLVANE_SLOT_TEST_TEMPLATE=$WINEPREFIX_TEST TOLVANE_SLOT_RUN_TEMPLATE=$WINEPREFIX_RUN TOLVANE_SLOT_OWNER=$$
 private_prefix "$WINEPREFIX_TEST" WINEPREFIX_TEST
-private_prefix "$WINEPREFIX_RUN" WINEPREFIX_RUN
 export WINEPREFIX=$WINEPREFIX_TEST WINEPREFIX_RUN WINEPREFIX_TEST BUILD_DIR=$build
 jobs=$(nproc)
 # The slots' prefixes end side by side, as the run's own do.

@@ -41,8 +41,7 @@ export TOLVANE_DOCUMENTS=$scratch/documents
 # clean up after themselves, then whatever is left, then its displays.
 end_the_case() {
     local pid proc
-    for proc in /proc/[0-9]*; do
-        tr '\0' '\n' 2>/dev/null <"$proc/environ" | grep -q "^TOLVANE_TEST_MARK=.*-$$\$" || continue
+    for proc in $(marked_procs '.*'); do
         case "$(tr '\0' ' ' 2>/dev/null <"$proc/cmdline")" in
             *scripts/*.sh*) kill -TERM "${proc#/proc/}" 2>/dev/null ;;
         esac
@@ -65,13 +64,18 @@ mark() {
     ls -A "$TMPDIR" >"$scratch/before-$1"
 }
 
+# marked_procs NAME: /proc/PID of each process with run NAME's mark (one
+# grep over every process: the machine may run many, tests beside this one).
+marked_procs() {
+    grep -lzx "TOLVANE_TEST_MARK=$1-$$" /proc/[0-9]*/environ 2>/dev/null | sed 's|/environ$||'
+}
+
 # running_of NAME: the processes of run NAME still running.  Wine's own
 # services in the shared prefix (started by whichever program came first,
 # ended with its wineserver) are not the run's.
 running_of() {
     local proc cmd
-    for proc in /proc/[0-9]*; do
-        tr '\0' '\n' 2>/dev/null <"$proc/environ" | grep -qx "TOLVANE_TEST_MARK=$1-$$" || continue
+    for proc in $(marked_procs "$1"); do
         # A zombie has ended; only its parent has not yet been told.
         ! grep -q '^State:[[:space:]]*Z' "$proc/status" 2>/dev/null || continue
         cmd=$(tr '\0' ' ' 2>/dev/null <"$proc/cmdline")

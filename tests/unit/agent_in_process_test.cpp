@@ -163,35 +163,48 @@ static bool StepsInOrder(const std::vector<std::string> &seen, const std::vector
     return true;
 }
 
-TEST_F(AgentInProcess, BalloonsShowTheWordsWithoutTags)
+/* Each text in its own test: they take seconds each to be said, and so run
+   side by side. */
+static const struct BalloonCase {
+    const char *szName;
+    bool bThink;
+    const char *szText;
+    std::vector<std::string> shown;     /* what the balloon may show, step by step */
+} aBalloonCase[] = {
+    { "Whisper", false, "\\chr=\"whisper\"\\Hello!\\chr=\"normal\"\\I am out",
+      { "Hello!", "Hello! I", "Hello! I am", "Hello! I am out" } },
+    { "Pause", false, "For 2 seconds\\pau=300\\for thought", { "For", "For 2", "For 2 seconds", "For 2 seconds for",
+                                                              "For 2 seconds for thought" } },
+    { "Thought", true, "Think about it!....", { "Think about it!...." } },
+    { "WhisperedThoughtWithAPause", true, "\\chr=\"whisper\"\\Hmm\\pau=300\\maybe", { "Hmm", "Hmm maybe" } },
+};
+
+class AgentInProcessBalloon : public AgentInProcess, public testing::WithParamInterface<BalloonCase> {};
+
+TEST_P(AgentInProcessBalloon, ShowsTheWordsWithoutTags)
 {
-    static const struct {
-        bool bThink;
-        const char *szText;
-        std::vector<std::string> shown;     /* what the balloon may show, step by step */
-    } cases[] = {
-        { false, "\\chr=\"whisper\"\\Hello!\\chr=\"normal\"\\I am out",
-          { "Hello!", "Hello! I", "Hello! I am", "Hello! I am out" } },
-        { false, "For 2 seconds\\pau=300\\for thought", { "For", "For 2", "For 2 seconds", "For 2 seconds for",
-                                                          "For 2 seconds for thought" } },
-        { true, "Think about it!....", { "Think about it!...." } },
-        { true, "\\chr=\"whisper\"\\Hmm\\pau=300\\maybe", { "Hmm", "Hmm maybe" } },
-    };
+    const BalloonCase &balloon = GetParam();
     ASSERT_EQ(1, SPEECH_Open("merlin"));
-    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; i++) {
-        if (cases[i].bThink)
-            EXPECT_EQ(1, AGENT_Think(cases[i].szText, 1));
-        else
-            EXPECT_EQ(1, AGENT_Speak(cases[i].szText, 1));
-        /* Polling may miss a step, never see one that is not there. */
-        std::vector<std::string> seen = BalloonTexts(cases[i].shown.back(), msSpeech);
-        ASSERT_FALSE(seen.empty()) << cases[i].szText;
-        EXPECT_EQ(cases[i].shown.back(), seen.back()) << cases[i].szText;
-        EXPECT_TRUE(StepsInOrder(seen, cases[i].shown)) << cases[i].szText << ": " << testing::PrintToString(seen);
-        /* The balloon goes before the next one starts. */
-        EXPECT_TRUE(WaitUntil([] { return AgentWindow(BALLOON_CLASS) == NULL; }, msSpeech)) << cases[i].szText;
-    }
+    if (balloon.bThink)
+        EXPECT_EQ(1, AGENT_Think(balloon.szText, 1));
+    else
+        EXPECT_EQ(1, AGENT_Speak(balloon.szText, 1));
+    /* Polling may miss a step, never see one that is not there. */
+    std::vector<std::string> seen = BalloonTexts(balloon.shown.back(), msSpeech);
+    ASSERT_FALSE(seen.empty()) << balloon.szText;
+    EXPECT_EQ(balloon.shown.back(), seen.back()) << balloon.szText;
+    EXPECT_TRUE(StepsInOrder(seen, balloon.shown)) << balloon.szText << ": " << testing::PrintToString(seen);
+    /* The balloon goes before the next one starts. */
+    EXPECT_TRUE(WaitUntil([] { return AgentWindow(BALLOON_CLASS) == NULL; }, msSpeech)) << balloon.szText;
 }
+
+static void PrintTo(const BalloonCase &balloon, std::ostream *pos)
+{
+    *pos << balloon.szName;
+}
+
+INSTANTIATE_TEST_SUITE_P(Text, AgentInProcessBalloon, testing::ValuesIn(aBalloonCase),
+                         [](const testing::TestParamInfo<BalloonCase> &info) { return std::string(info.param.szName); });
 
 TEST_F(AgentInProcess, StopEndsWhatPlaysAndClearsTheQueue)
 {
@@ -265,12 +278,14 @@ struct Answer {
     DWORD dwAskingThread;       /* with szChoose "quit": gets a quit message instead */
     bool bSeen;
     QuestionSeen seen;
+    volatile LONG bAsked;       /* the asking call has returned: no balloon can come now */
 };
 
 static DWORD WINAPI AnswerQuestion(LPVOID pv)
 {
     Answer *pAnswer = (Answer *)pv;
-    HWND hQuestion = WaitForAgentWindow(GetCurrentProcessId(), QUESTION_CLASS, msShort);
+    HWND hQuestion = NULL;
+    WaitUntil([&] { return (hQuestion = AgentWindow(QUESTION_CLASS)) != NULL || pAnswer->bAsked; }, msShort);
     pAnswer->bSeen = hQuestion != NULL;
     if (hQuestion == NULL)
         return 0;
@@ -290,10 +305,12 @@ static DWORD WINAPI AnswerQuestion(LPVOID pv)
 static int AskAnswering(Answer *pAnswer, const char *const aszItem[5], int nKind)
 {
     pAnswer->bSeen = false;
+    pAnswer->bAsked = FALSE;
     pAnswer->dwAskingThread = GetCurrentThreadId();
     HANDLE hThread = CreateThread(NULL, 0, AnswerQuestion, pAnswer, 0, NULL);
     int nAnswer = WAGENT_SetUp("{ul}{cf 2}What is your choice{ul 0}", nKind, 0, aszItem[0], aszItem[1], aszItem[2],
                                aszItem[3], aszItem[4], 100, 100);
+    InterlockedExchange(&pAnswer->bAsked, TRUE);
     WaitForSingleObject(hThread, INFINITE);
     CloseHandle(hThread);
     return nAnswer;

@@ -332,57 +332,59 @@ static DWORD WINAPI CallManyTimes(LPVOID pv)
 }
 
 /* Four threads at once, in quiet mode: every call whole in the journal, in
-   each thread's order, and every document saved whole. */
-TEST(StandinThreads, FourAtOnceTakeTurnsAndLoseNothing)
+   each thread's order, and every document saved whole.  Three runs, for a
+   fault that shows only sometimes; each a test, so that they run side by side. */
+class StandinThreads : public testing::TestWithParam<int> {};
+
+TEST_P(StandinThreads, FourAtOnceTakeTurnsAndLoseNothing)
 {
     static const int cThreads = 4, cCallsPerRound = 10;
-    for (int nRun = 0; nRun < 3; nRun++) {
-        SCOPED_TRACE(testing::Message() << "run " << nRun);
-        std::string strFolder = NewTempPath("threads", "");
-        std::string strJournal = NewJournalPath("threads");
-        SetEnvironmentVariableA("TOLVANE_OUTPUT", strFolder.c_str());
-        StandinConfigure(NULL, strJournal.c_str());
-        SetEnvironmentVariableA("TOLVANE_OUTPUT", NULL);
+    std::string strFolder = NewTempPath("threads", "");
+    std::string strJournal = NewJournalPath("threads");
+    SetEnvironmentVariableA("TOLVANE_OUTPUT", strFolder.c_str());
+    StandinConfigure(NULL, strJournal.c_str());
+    SetEnvironmentVariableA("TOLVANE_OUTPUT", NULL);
 
-        HANDLE ahThread[cThreads];
-        for (int i = 0; i < cThreads; i++)
-            ahThread[i] = CreateThread(NULL, 0, CallManyTimes, (LPVOID)(INT_PTR)i, 0, NULL);
-        ASSERT_EQ(WAIT_OBJECT_0, WaitForMultipleObjects(cThreads, ahThread, TRUE, 60000));
-        for (int i = 0; i < cThreads; i++)
-            CloseHandle(ahThread[i]);
-        StandinShutdown();
+    HANDLE ahThread[cThreads];
+    for (int i = 0; i < cThreads; i++)
+        ahThread[i] = CreateThread(NULL, 0, CallManyTimes, (LPVOID)(INT_PTR)i, 0, NULL);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForMultipleObjects(cThreads, ahThread, TRUE, 60000));
+    for (int i = 0; i < cThreads; i++)
+        CloseHandle(ahThread[i]);
+    StandinShutdown();
 
-        JournalReader journal;
-        JournalReaderStart(&journal, strJournal);
-        int aNextRound[cThreads] = {};
-        size_t cCalls = 0, cSaved = 0;
-        for (const JournalEntry &entry : JournalTake(&journal)) {
-            if (entry.bNote) {
-                cSaved += entry.strLine.find(": saved ") != std::string::npos;
-                continue;
-            }
-            ASSERT_TRUE(entry.bReadable) << "a call's line broken: " << entry.strLine;
-            cCalls++;
-            if (entry.strFunction != "WTEXT_WriteText")
-                continue;
-            int nThread = -1, nRound = -1;
-            ASSERT_EQ(2, sscanf(entry.texts[0].c_str(), "thread %d, round %d", &nThread, &nRound)) << entry.strLine;
-            EXPECT_EQ(aNextRound[nThread]++, nRound) << "thread " << nThread << "'s calls out of order";
+    JournalReader journal;
+    JournalReaderStart(&journal, strJournal);
+    int aNextRound[cThreads] = {};
+    size_t cCalls = 0, cSaved = 0;
+    for (const JournalEntry &entry : JournalTake(&journal)) {
+        if (entry.bNote) {
+            cSaved += entry.strLine.find(": saved ") != std::string::npos;
+            continue;
         }
-        EXPECT_EQ((size_t)(cThreads * cThreadRounds * cCallsPerRound), cCalls) << "calls missing from the journal";
-
-        size_t cFiles = 0;
-        WIN32_FIND_DATAA found;
-        HANDLE hFind = FindFirstFileA((strFolder + "\\*.rtf").c_str(), &found);
-        for (BOOL b = hFind != INVALID_HANDLE_VALUE; b; b = FindNextFileA(hFind, &found)) {
-            cFiles++;
-            RtfDocument doc = ReadRtf(ReadFileBytes(strFolder + "\\" + found.cFileName));
-            EXPECT_TRUE(doc.bParsed) << found.cFileName << ": " << doc.strProblem;
-        }
-        if (hFind != INVALID_HANDLE_VALUE)
-            FindClose(hFind);
-        EXPECT_EQ((size_t)(cThreads * cThreadRounds), cSaved) << "every open is closed and saved";
-        EXPECT_EQ(cSaved, cFiles);
+        ASSERT_TRUE(entry.bReadable) << "a call's line broken: " << entry.strLine;
+        cCalls++;
+        if (entry.strFunction != "WTEXT_WriteText")
+            continue;
+        int nThread = -1, nRound = -1;
+        ASSERT_EQ(2, sscanf(entry.texts[0].c_str(), "thread %d, round %d", &nThread, &nRound)) << entry.strLine;
+        EXPECT_EQ(aNextRound[nThread]++, nRound) << "thread " << nThread << "'s calls out of order";
     }
+    EXPECT_EQ((size_t)(cThreads * cThreadRounds * cCallsPerRound), cCalls) << "calls missing from the journal";
+
+    size_t cFiles = 0;
+    WIN32_FIND_DATAA found;
+    HANDLE hFind = FindFirstFileA((strFolder + "\\*.rtf").c_str(), &found);
+    for (BOOL b = hFind != INVALID_HANDLE_VALUE; b; b = FindNextFileA(hFind, &found)) {
+        cFiles++;
+        RtfDocument doc = ReadRtf(ReadFileBytes(strFolder + "\\" + found.cFileName));
+        EXPECT_TRUE(doc.bParsed) << found.cFileName << ": " << doc.strProblem;
+    }
+    if (hFind != INVALID_HANDLE_VALUE)
+        FindClose(hFind);
+    EXPECT_EQ((size_t)(cThreads * cThreadRounds), cSaved) << "every open is closed and saved";
+    EXPECT_EQ(cSaved, cFiles);
     StandinConfigure(NULL, NULL);
 }
+
+INSTANTIATE_TEST_SUITE_P(Run, StandinThreads, testing::Range(0, 3));
