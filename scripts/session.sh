@@ -145,6 +145,21 @@ build_targets() {
     build_preset mingw-cross "$build" "$@"
 }
 
+# configured_as CACHE [-DNAME=VALUE...]: the cache exists and holds each value.
+configured_as() {
+    local cache=$1 setting name value
+    shift
+    [ -f "$cache" ] || return 1
+    for setting in "$@"; do
+        case "$setting" in -D*=*) ;; *) return 1 ;; esac
+        name=${setting#-D}
+        value=${name#*=}
+        name=${name%%=*}
+        name=${name%%:*}
+        [ "$(sed -n "s/^$name:[A-Z]*=//p" "$cache")" = "$value" ] || return 1
+    done
+}
+
 # build_preset PRESET FOLDER CONFIGURE_ARGS [TARGET...]: the same for any preset.
 build_preset() {
     local preset=$1 folder=$2 configure=$3 log status
@@ -159,12 +174,18 @@ build_preset() {
         say "waiting for another script's build in $folder"
         flock 7
     fi
+    # Configured only when the folder is new or a setting asked for is not
+    # its own yet (the build runs CMake again itself when a CMakeLists
+    # changes): a configure rewrites the files ctest reads its tests from, and
+    # a test run that starts meanwhile would read them half made.
     if [ ! -f "$folder/CMakeCache.txt" ]; then
         say "configuring the build in $folder (the first time takes a while)"
     fi
-    # shellcheck disable=SC2086 # the configure arguments are words
-    cmake --preset "$preset" -S "$here" -B "$folder" $configure >"$log" 2>&1 ||
-        { cat "$log" >&2; die "configuring the build failed"; }
+    if ! configured_as "$folder/CMakeCache.txt" $configure; then
+        # shellcheck disable=SC2086 # the configure arguments are words
+        cmake --preset "$preset" -S "$here" -B "$folder" $configure >"$log" 2>&1 ||
+            { cat "$log" >&2; die "configuring the build failed"; }
+    fi
     status=0
     cmake --build "$folder" -j "$(nproc)" ${1:+--target "$@"} 2>&1 | tee "$log" |
         grep --line-buffered -E '^\[ *[0-9]+%\] (Building|Linking|Generating)|warning:' |

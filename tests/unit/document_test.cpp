@@ -1137,12 +1137,12 @@ TEST(DocumentOpen, RealFilesComeBack)
 }
 
 /* Whether a save has begun in the folder: its temporary file, or a
-   document it finished.  (The library's probe of the folder as it loads is
-   neither.) */
-bool ASaveBegan(const std::string &strFolder)
+   document it finished; with bFinished, only the latter.  (The library's
+   probe of the folder as it loads is neither.) */
+bool ASaveBegan(const std::string &strFolder, bool bFinished)
 {
     for (const std::string &strName : FilesIn(strFolder))
-        if (strName.compare(0, 9, "~tolvane-") == 0 ||
+        if ((!bFinished && strName.compare(0, 9, "~tolvane-") == 0) ||
             (strName.size() >= 4 && strName.compare(strName.size() - 4, 4, ".rtf") == 0))
             return true;
     return false;
@@ -1171,9 +1171,11 @@ TEST(DocumentKill, AKillLeavesNoBrokenDocument)
         ASSERT_TRUE(bStarted);
 
         /* Killed once it saves, however slowly it started, and then at a
-           moment picked at random, so that kills land mid-save. */
+           moment picked at random, so that kills land mid-save; every other
+           round once a save has finished, so that however slow the machine,
+           there are finished documents for the kill to have broken. */
         DWORD dwWait = WAIT_OBJECT_0;
-        while (dwWait == WAIT_OBJECT_0 && !ASaveBegan(strFolder)) {
+        while (dwWait == WAIT_OBJECT_0 && !ASaveBegan(strFolder, nRound % 2 == 1)) {
             HANDLE ah[2] = { hChange, pi.hProcess };
             dwWait = WaitForMultipleObjects(2, ah, FALSE, 30000);
             FindNextChangeNotification(hChange);
