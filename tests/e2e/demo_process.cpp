@@ -80,7 +80,9 @@ bool StartLiveDemo(const char *szProgram, const char *szResults, DemoProcess *pD
     return StartDemoWith(szProgram, szResults, "0", pDemo);
 }
 
-/* The window shows as it is made, before its buttons: wait for all four. */
+/* The window shows as it is made, before its buttons, and a button is found
+   before it is shown: wait for all four, then for the program to wait for
+   input, once it has made them all. */
 bool WaitForDemoWindow(DemoProcess *pDemo, DWORD msTimeout)
 {
     DWORD msStart = GetTickCount();
@@ -89,8 +91,10 @@ bool WaitForDemoWindow(DemoProcess *pDemo, DWORD msTimeout)
         return false;
     do {
         pDemo->buttons = FindButtons(pDemo->hMainWnd);
-        if (pDemo->buttons.size() == 4)
-            return true;
+        if (pDemo->buttons.size() == 4) {
+            DWORD msSpent = GetTickCount() - msStart;
+            return WaitForInputIdle(pDemo->pi.hProcess, msSpent < msTimeout ? msTimeout - msSpent : 0) == 0;
+        }
         Sleep(5);
     } while (GetTickCount() - msStart < msTimeout);
     return false;
