@@ -19,5 +19,7 @@ top=$work/unpacked/tolvane-demos-$version-win32
 diff -u "$expected" "$work/files.txt" || { echo "the zip's files differ from $expected (-: wanted, +: found)"; exit 1; }
 
 cp "$top/standin/tolvane.dll" "$top/"
-TOLVANE_DEMO_BIN="$(winepath -w "$top")\\" "$wine_run" "$e2e" \
+# The folder as Wine names it (Z: is /), without starting Wine: its services
+# would outlive winepath holding ctest's output open.
+TOLVANE_DEMO_BIN="Z:$(printf %s "$top/" | tr / '\\')" "$wine_run" "$e2e" \
     --gtest_filter='Each/Program.*/open_print_demo:Run/ProgramScenario.*/letter_demo_*'
