@@ -9,24 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include "all_demos.h"
 #include "demo_process.h"
 #include "desktop.h"
 #include "rtf_reader.h"
 #include "scenario.h"
-
-#include "open_print_demo.h"
-#include "shapes_demo.h"
-#include "letter_demo.h"
-#include "agent_speech_demo.h"
-#include "agent_question_demo.h"
-
-static const DemoDefinition *const apDemos[] = {
-    &open_print_demo_definition,
-    &shapes_demo_definition,
-    &letter_demo_definition,
-    &agent_speech_demo_definition,
-    &agent_question_demo_definition,
-};
 
 /* A failed test may leave its program running; the next must not meet it. */
 class EndDemosAfterEachTest : public testing::EmptyTestEventListener {
