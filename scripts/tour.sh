@@ -16,10 +16,10 @@
 #
 #   scripts/tour.sh [REPORT [PART...]]
 #       REPORT: the folder to write, report/ by default
-#       PART: a demo (open_print_demo, shapes_demo, letter_demo, agent_speech_demo,
-#       agent_question_demo), or agent-live: the live agent frame by frame
-#       (scripts/tour-agent.sh, into REPORT/agent-live/); by default all of them.
-#       The page shows the parts named, in the order above; e.g.
+#       PART: a demo (one of demos/demos.txt), or agent-live: the live agent
+#       frame by frame (scripts/tour-agent.sh, into REPORT/agent-live/); by
+#       default all of them.  The page shows the parts named in the order of
+#       demos/demos.txt, agent-live last; e.g.
 #       "scripts/tour.sh /tmp/tour open_print_demo agent_question_demo" takes
 #       seconds rather than minutes: two demos and no live agent.
 #
@@ -33,12 +33,8 @@
 set -e
 here=$(cd "$(dirname "$(readlink -f "$0")")/.." && pwd)
 . "$here/scripts/session.sh"
-all_demos="open_print_demo shapes_demo letter_demo agent_speech_demo agent_question_demo"
 for part in "${@:2}"; do
-    case " $all_demos agent-live " in
-        *" $part "*) ;;
-        *) say "no part \"$part\"; the parts are: $all_demos agent-live"; exit 2 ;;
-    esac
+    is_demo "$part" || [ "$part" = agent-live ] || { say "no part \"$part\"; the parts are: $all_demos agent-live"; exit 2; }
 done
 # The parts named (all of them when none is), in the page's order.
 named() { [ $# -le 1 ] || case " ${*:2} " in *" $1 "*) ;; *) return 1 ;; esac; }
