@@ -14,8 +14,7 @@ here=$(cd "$(dirname "$(readlink -f "$0")")/.." && pwd)
 . "$here/scripts/setup.sh"
 set -e
 runs=${RUNS:-41}
-demos="open_print_demo shapes_demo letter_demo agent_speech_demo agent_question_demo"
-build_targets "" $demos minimal_window tolvane bench_probe close_probe document_bench
+build_targets "" $all_demos minimal_window tolvane bench_probe close_probe document_bench
 private_prefix "$WINEPREFIX_TEST" WINEPREFIX
 export WINEPREFIX
 cd "$build/bin"
@@ -47,7 +46,7 @@ base_size=$(stat -c %s minimal_window.exe)
 say "starting each demo and the minimal program $runs times in turn"
 results=$(mktemp)
 at_exit "rm -f '$results'"
-for demo in $demos; do
+for demo in $all_demos; do
     samples=$(pairs "$demo")
     size=$(stat -c %s "$demo.exe")
     echo "$demo $size $(cut -d' ' -f1 <<<"$samples" | median) $(cut -d' ' -f2 <<<"$samples" | median)" \

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds one demo and the stand-in tolvane.dll and runs the demo under Wine,
 # each library call printed here as it is made.
-#   scripts/run-demo.sh [DEMO]   DEMO: open_print_demo (the default), shapes_demo,
-#                                letter_demo, agent_speech_demo, agent_question_demo
+#   scripts/run-demo.sh [DEMO]   DEMO: one of demos/demos.txt, open_print_demo
+#                                by default
 #   scripts/run-demo.sh --stop   ends a demo left running on your display
 #                                (through its Quit button, then by force)
 # On a display (DISPLAY set), the demo is yours to use: end it with its Quit
@@ -18,12 +18,13 @@
 set -e
 here=$(cd "$(dirname "$(readlink -f "$0")")/.." && pwd)
 . "$here/scripts/session.sh"
-demos="open_print_demo shapes_demo letter_demo agent_speech_demo agent_question_demo"
-case "${1:-open_print_demo}" in
-    --stop) demo= ;;
-    open_print_demo|shapes_demo|letter_demo|agent_speech_demo|agent_question_demo) demo=${1:-open_print_demo} ;;
-    *) say "no demo \"$1\"; the demos are: $demos"; exit 2 ;;
-esac
+demo=${1:-open_print_demo}
+if [ "$demo" = --stop ]; then
+    demo=
+elif ! is_demo "$demo"; then
+    say "no demo \"$1\"; the demos are: $all_demos"
+    exit 2
+fi
 [ $# -le 1 ] || { say "one demo at a time (see --help)"; exit 2; }
 
 . "$here/scripts/setup.sh"

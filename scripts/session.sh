@@ -7,6 +7,7 @@
 #                          TEMPLATE, ended and removed at exit; its path in VAR
 #   build_targets CONFIGURE_ARGS [TARGET...]  builds, one progress line per step
 #   make_folder FOLDER WHAT  makes FOLDER, or ends the script saying why not
+#   all_demos, is_demo NAME  the demos' names, and whether NAME is one of them
 #   linux_paths            a filter: each Wine path in a "# " line gets its
 #                          Linux path beside it
 # Every message starts with "$tag: " (the script's name).
@@ -136,6 +137,18 @@ private_prefix() {
     at_exit "end_prefix '$prefix' & cleanup_jobs+=(\$!)"
     copy_prefix "$template" "$prefix"
     printf -v "$2" %s "$prefix"
+}
+
+# ---- The demos ----
+# Their names, from demos/demos.txt, which the build reads too: read from the
+# source tree, they are known before anything is built.
+all_demos=$(paste -sd ' ' "$here/demos/demos.txt")
+is_demo() {
+    local demo
+    for demo in $all_demos; do
+        [ "$demo" != "$1" ] || return 0
+    done
+    return 1
 }
 
 # ---- The build ----

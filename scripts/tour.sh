@@ -16,10 +16,10 @@
 #
 #   scripts/tour.sh [REPORT [PART...]]
 #       REPORT: the folder to write, report/ by default
-#       PART: a demo (open_print_demo, shapes_demo, letter_demo, agent_speech_demo,
-#       agent_question_demo), or agent-live: the live agent frame by frame
-#       (scripts/tour-agent.sh, into REPORT/agent-live/); by default all of them.
-#       The page shows the parts named, in the order above; e.g.
+#       PART: a demo (one of demos/demos.txt), or agent-live: the live agent
+#       frame by frame (scripts/tour-agent.sh, into REPORT/agent-live/); by
+#       default all of them.  The page shows the parts named in the order of
+#       demos/demos.txt, agent-live last; e.g.
 #       "scripts/tour.sh /tmp/tour open_print_demo agent_question_demo" takes
 #       seconds rather than minutes: two demos and no live agent.
 #
@@ -33,12 +33,8 @@
 set -e
 here=$(cd "$(dirname "$(readlink -f "$0")")/.." && pwd)
 . "$here/scripts/session.sh"
-all_demos="open_print_demo shapes_demo letter_demo agent_speech_demo agent_question_demo"
 for part in "${@:2}"; do
-    case " $all_demos agent-live " in
-        *" $part "*) ;;
-        *) say "no part \"$part\"; the parts are: $all_demos agent-live"; exit 2 ;;
-    esac
+    is_demo "$part" || [ "$part" = agent-live ] || { say "no part \"$part\"; the parts are: $all_demos agent-live"; exit 2; }
 done
 # The parts named (all of them when none is), in the page's order.
 named() { [ $# -le 1 ] || case " ${*:2} " in *" $1 "*) ;; *) return 1 ;; esac; }
@@ -186,6 +182,19 @@ def pages_of(folder, stem):
     return sorted((f for f in os.listdir(os.path.join(folder, 'pages'))
                    if re.fullmatch(re.escape(stem) + r'-\d+\.png', f)),
                   key=lambda f: int(re.search(r'-(\d+)\.png$', f).group(1)))
+
+def look_at(folder, stem, blank, pages_seen, where):
+    """A document's rendered pages, whether they are all blank, and where
+    they were first shown when each of them was shown already (else None).
+    From now on they count as shown at WHERE, those shown before where they
+    were."""
+    pages = pages_of(folder, stem)
+    digests = [digest(os.path.join(folder, 'pages', p)) for p in pages]
+    empty = bool(pages) and all(p in blank for p in pages)
+    seen_at = pages_seen[digests[0]] if digests and all(d in pages_seen for d in digests) else None
+    for d in digests:
+        pages_seen.setdefault(d, where)
+    return pages, empty, seen_at
 parts = ['<!DOCTYPE html><html><head><meta charset="utf-8"><title>tolvane demos on the stand-in</title>',
          '<style>body{font-family:sans-serif;margin:2em;max-width:80em}pre{background:#f4f4f4;padding:.5em;'
          'white-space:pre-wrap;font-size:85%}img{border:1px solid #ccc;margin:.3em;vertical-align:top}'
@@ -243,20 +252,16 @@ for demo in demos:
         # Each document the press changed, as it stood after it: a page shown already is named.
         for snapshot in (f for f in snapshots if f.startswith('press-%d-' % button) and f.endswith('.rtf')):
             title = snapshot[len('press-%d-' % button):-4]
-            pages = pages_of(folder, snapshot[:-4])
-            digests = [digest(os.path.join(folder, 'pages', p)) for p in pages]
-            if pages and all(p in blank for p in pages):
+            pages, empty, seen_at = look_at(folder, snapshot[:-4], blank, pages_seen, 'after button %d' % button)
+            if empty:
                 parts.append('<p><small>%s after it: empty, nothing written yet.</small></p>' % html.escape(title))
-            elif digests and all(d in pages_seen for d in digests):
-                parts.append('<p><small>%s after it: as %s.</small></p>'
-                             % (html.escape(title), html.escape(pages_seen[digests[0]])))
+            elif seen_at is not None:
+                parts.append('<p><small>%s after it: as %s.</small></p>' % (html.escape(title), html.escape(seen_at)))
             else:
                 parts.extend('<figure class="now"><img src="%s/pages/%s" alt="%s, page %d"><figcaption>%s after it'
                              '%s</figcaption></figure>' % (demo, html.escape(p), html.escape(title), i + 1,
                                                            html.escape(title), ', page %d' % (i + 1) if len(pages) > 1 else '')
                              for i, p in enumerate(pages))
-            for d in digests:
-                pages_seen.setdefault(d, 'after button %d' % button)
         parts.append('</div></div>')
     documents = sorted(f for f in os.listdir(os.path.join(folder, 'documents')) if f.endswith('.rtf'))
     if not documents:
@@ -264,23 +269,19 @@ for demo in demos:
     parts.append('<div class="row">')
     for document in documents:
         stem = document[:-4]
-        pages = pages_of(folder, stem)
         what = 'printed' if re.search(r'-print\d+$', stem) else 'saved'
         parts.append('<figure><h3>%s <small>(%s, <a href="%s/documents/%s">RTF</a>)</small></h3>'
                      % (html.escape(document), what, demo, html.escape(document)))
-        digests = [digest(os.path.join(folder, 'pages', p)) for p in pages]
-        if pages and all(p in blank for p in pages):
+        pages, empty, seen_at = look_at(folder, stem, blank, pages_seen, document)
+        if empty:
             parts.append('<p>Empty: the document holds nothing to show.</p>')
-        elif digests and all(d in pages_seen for d in digests):
-            parts.append('<p>The same %s as %s above.</p>' % ('page' if len(pages) == 1 else 'pages',
-                                                            html.escape(pages_seen[digests[0]])))
+        elif seen_at is not None:
+            parts.append('<p>The same %s as %s above.</p>' % ('page' if len(pages) == 1 else 'pages', html.escape(seen_at)))
         else:
             parts.append('<div class="pages">')
             parts.extend('<img src="%s/pages/%s" alt="page %d">' % (demo, html.escape(p), i + 1) for i, p in enumerate(pages))
             parts.append('</div>')
         parts.append('</figure>')
-        for d in digests:
-            pages_seen.setdefault(d, document)
     parts.append('</div>')
 # The live agent, frame by frame: the pictures of scripts/tour-agent.sh.
 frames = os.path.join(report, 'agent-live', 'frames.txt')

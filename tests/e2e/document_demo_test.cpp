@@ -11,6 +11,7 @@
 #include "demo_process.h"
 #include "desktop.h"
 #include "rtf_reader.h"
+#include "shapes_demo.h"
 
 namespace {
 
@@ -24,6 +25,20 @@ std::string Join(const char *const *apsz, size_t c)
     std::string str;
     for (size_t i = 0; i < c; i++)
         str += apsz[i];
+    return str;
+}
+
+/* The text a press's calls write: each WTEXT_WriteText's, and a paragraph
+   mark for each WPARAGRAPH_Add and WPARAGRAPH_Insert. */
+std::string WrittenText(const ExpectedCall *pCalls)
+{
+    std::string str;
+    for (; pCalls->szFunction != NULL; pCalls++) {
+        if (strcmp(pCalls->szFunction, "WTEXT_WriteText") == 0)
+            str += pCalls->aArg[0].sz;
+        else if (strcmp(pCalls->szFunction, "WPARAGRAPH_Add") == 0 || strcmp(pCalls->szFunction, "WPARAGRAPH_Insert") == 0)
+            str += szMark;
+    }
     return str;
 }
 
@@ -72,26 +87,12 @@ TEST(DocumentDemo, OpenPrintSavesWhatItOpenedAndEachPrint)
         EXPECT_EQ(original.paragraphs[i].nAlign, saved.paragraphs[i].nAlign) << saved.paragraphs[i].strText;
 }
 
+/* The script's texts are its scenario's (tests/scenarios/shapes_demo.h). */
 TEST(DocumentDemo, ShapesWritesItsTextsWithFourShapesAndThePicture)
 {
-    static const char *const apszScript[] = {
-        "Justifie\n\n",                                                     /* 4 */
-        "Spelling Mistake Above!", szMark, szMark,                          /* 10, 11, 14 */
-        "Chapter 1", szMark, szMark,                                        /* 15, 16, 19 */
-        "This example shows the normal left-hand alignment of text\n",     /* 21 */
-        "with the shape.\n", szMark,                                        /* 22, 23 */
-        "This            shows the shape In-Front of the text.\n\n", szMark, /* 26, 27 */
-        "This example shows the text on both side of the shape.\n",        /* 30 */
-        "I will write another two lines of text so that you can\n",        /* 31 */
-        "see the effect properly.\n\n", szMark,                             /* 32, 33 */
-        "This example shows the text on both side of the picture.\n",      /* 35 */
-        szMark, szMark,                                                     /* 36, 37 */
-        "This example shows the text on the top line (above the shape)\n", /* 39 */
-        "and on the bottom line (below the shape).\n\n",                    /* 40 */
-    };
     DemoProcess process;
     RunDemo("shapes_demo", { 1, 2, 4 }, &process);
-    const std::string strScript = Join(apszScript, sizeof apszScript / sizeof apszScript[0]);
+    const std::string strScript = WrittenText(shapes_press_completed);
 
     EXPECT_EQ(strScript, SavedDocument(process, "Document1-print1.rtf").strText);
     RtfDocument doc = SavedDocument(process, "Document1.rtf");     /* saved as the program ended */
@@ -112,22 +113,27 @@ TEST(DocumentDemo, ShapesWritesItsTextsWithFourShapesAndThePicture)
     EXPECT_EQ(std::vector<unsigned char>(strCrest.begin(), strCrest.end()), doc.shapes[3].picture);
     EXPECT_EQ("jpegblip", doc.shapes[3].strPictureKind);
 
-    static const struct { const char *szText, *szFont; int nHalfPoints; } runs[] = {
-        { "Justifie", "Arial", 48 },
-        { "Spelling Mistake Above!", "Bookman Old Style", 56 },
-        { "Chapter 1", "Times New Roman", 28 },
-        { "see the effect properly.", "Comic Sans MS", 24 },
+    /* The run that each of these calls wrote (its text up to the first line
+       feed), in its font. */
+    static const struct { size_t iCall; const char *szFont; int nHalfPoints; } runs[] = {
+        { 4, "Arial", 48 },
+        { 10, "Bookman Old Style", 56 },
+        { 15, "Times New Roman", 28 },
+        { 32, "Comic Sans MS", 24 },
     };
     for (const auto &r : runs) {
+        const ExpectedCall &call = shapes_press_completed[r.iCall];
+        ASSERT_STREQ("WTEXT_WriteText", call.szFunction) << "call " << r.iCall;
+        const std::string strText(call.aArg[0].sz, strcspn(call.aArg[0].sz, "\n"));
         bool bFound = false;
         for (const RtfParagraph &para : doc.paragraphs)
             for (const RtfRun &run : para.runs)
-                if (run.strText == r.szText) {
+                if (run.strText == strText) {
                     bFound = true;
-                    EXPECT_EQ(r.szFont, run.strFont) << r.szText;
-                    EXPECT_EQ(r.nHalfPoints, run.nHalfPoints) << r.szText;
+                    EXPECT_EQ(r.szFont, run.strFont) << strText;
+                    EXPECT_EQ(r.nHalfPoints, run.nHalfPoints) << strText;
                 }
-        EXPECT_TRUE(bFound) << r.szText;
+        EXPECT_TRUE(bFound) << strText;
     }
 }
 

@@ -9,24 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include "all_demos.h"
 #include "demo_process.h"
 #include "desktop.h"
 #include "rtf_reader.h"
 #include "scenario.h"
-
-#include "open_print_demo.h"
-#include "shapes_demo.h"
-#include "letter_demo.h"
-#include "agent_speech_demo.h"
-#include "agent_question_demo.h"
-
-static const DemoDefinition *const apDemos[] = {
-    &open_print_demo_definition,
-    &shapes_demo_definition,
-    &letter_demo_definition,
-    &agent_speech_demo_definition,
-    &agent_question_demo_definition,
-};
+#include "tool_window.h"
 
 /* A failed test may leave its program running; the next must not meet it. */
 class EndDemosAfterEachTest : public testing::EmptyTestEventListener {
@@ -108,14 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 class Program : public testing::TestWithParam<const DemoDefinition *> {};
 
-static RECT ChildRect(HWND hParent, HWND hChild)
-{
-    RECT rc;
-    GetWindowRect(hChild, &rc);
-    MapWindowPoints(NULL, hParent, (POINT *)&rc, 2);
-    return rc;
-}
-
+/* The window as each build's WinMain made it; the shell's tests check the GNU
+   build's shell in process against the same table. */
 TEST_P(Program, ShowsItsToolWindowAndButtons)
 {
     const DemoDefinition &demo = *GetParam();
@@ -124,36 +106,11 @@ TEST_P(Program, ShowsItsToolWindowAndButtons)
     ASSERT_TRUE(WaitForDemoWindow(&process, msWindow));
     HWND hWnd = process.hMainWnd;
 
-    RECT rc;
-    GetWindowRect(hWnd, &rc);
-    EXPECT_EQ("TOLVANE", WindowClass(hWnd));
-    EXPECT_EQ(" Tolvane", WindowText(hWnd));
-    EXPECT_EQ(0, rc.left);
-    EXPECT_EQ(0, rc.top);
-    EXPECT_EQ(160, rc.right - rc.left);
-    EXPECT_EQ(350, rc.bottom - rc.top);
-    EXPECT_EQ(0x16c00000, GetWindowLongA(hWnd, GWL_STYLE));
-    /* The platform adds WS_EX_WINDOWEDGE to any window with a dialog frame. */
-    EXPECT_EQ(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, GetWindowLongA(hWnd, GWL_EXSTYLE) & ~WS_EX_WINDOWEDGE);
-    EXPECT_EQ(0x300bu, (unsigned)GetClassLongA(hWnd, GCL_STYLE));
+    ExpectToolWindow(hWnd);
     /* The class's brush and icon are not readable from another process under
        Wine; the shell's own tests check them in process. */
-
-    static const int anTop[4] = { 6, 56, 106, 156 };
-    for (int i = 0; i < 4; i++) {
-        HWND hButton = process.buttons[i];
-        RECT rcButton = ChildRect(hWnd, hButton);
-        SCOPED_TRACE(testing::Message() << "button " << i + 1);
-        EXPECT_EQ("Button", WindowClass(hButton));
-        EXPECT_EQ(demo.aszLabels[i], WindowText(hButton));
-        EXPECT_EQ(6, rcButton.left);
-        EXPECT_EQ(anTop[i], rcButton.top);
-        EXPECT_EQ(100, rcButton.right - rcButton.left);
-        EXPECT_EQ(30, rcButton.bottom - rcButton.top);
-        EXPECT_EQ(0x50005f00, GetWindowLongA(hButton, GWL_STYLE));
-        EXPECT_EQ(0, GetWindowLongA(hButton, GWL_EXSTYLE));
-        EXPECT_EQ(0, GetDlgCtrlID(hButton));
-    }
+    for (int i = 0; i < 4; i++)
+        ExpectToolButton(hWnd, process.buttons[i], i, demo.aszLabels[i]);
 
     EXPECT_TRUE(PressButton(process.buttons[3], msPress));
     EXPECT_EQ(0u, WaitForDemoExit(&process, msExit));

@@ -21,7 +21,6 @@ cd "$here"
 : "${BUILD_DIR:?run through scripts/test.sh}" "${WINEPREFIX_RUN:?run through scripts/test.sh}"
 tag=scripts_test
 . "$here/scripts/session.sh"
-demos="open_print_demo shapes_demo letter_demo agent_speech_demo agent_question_demo"
 
 # The case's own temporary folder, and its own copy of the prefix that runs
 # on a display share (Wine finds a prefix's session through the temporary
@@ -150,7 +149,7 @@ case_help() {
         status=$?
         [ "$status" = 2 ] || fail "an unknown demo ($run): exit code $status"
         grep -q '^run-demo: no demo "no_such_demo"' <<<"$out" || fail "an unknown demo ($run) not said: $out"
-        for demo in $demos; do
+        for demo in $all_demos; do
             grep -q "$demo" <<<"$out" || fail "an unknown demo ($run): $demo not named in: $out"
         done
     done

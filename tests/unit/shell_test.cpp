@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "shell.h"
+#include "tool_window.h"
 
 const char *const DemoLabels[4] = { "One", "Two", "", "Four" };
 static std::vector<HWND> commands;  /* each DemoCommand call's handle */
@@ -29,8 +30,8 @@ protected:
 TEST_F(ShellTest, RegistersTheClassOnce)
 {
     WNDCLASSA wc;
-    ASSERT_TRUE(GetClassInfoA(hInstance, "TOLVANE", &wc));
-    EXPECT_EQ(0x300bu, wc.style);
+    /* The class's style is checked with the window (ExpectToolWindow). */
+    ASSERT_TRUE(GetClassInfoA(hInstance, toolWindow.szClass, &wc));
     EXPECT_TRUE(wc.lpfnWndProc == MainWindowProc);
     EXPECT_EQ(0, wc.cbClsExtra);
     EXPECT_EQ(0, wc.cbWndExtra);
@@ -41,33 +42,15 @@ TEST_F(ShellTest, RegistersTheClassOnce)
     EXPECT_EQ(0, RegisterMainClass()) << "a second registration fails";
 }
 
+/* WinMain places the four buttons, so only the real programs show where
+   (e2e_tests); here one is made at its place. */
 TEST_F(ShellTest, CreatesTheToolWindowAndButtons)
 {
-    RECT rc;
-    char szTitle[32];
-    GetWindowRect(hMainWnd, &rc);
-    GetWindowTextA(hMainWnd, szTitle, sizeof szTitle);
-    EXPECT_EQ(0x16c00000, GetWindowLongA(hMainWnd, GWL_STYLE));
-    EXPECT_EQ(0x88, GetWindowLongA(hMainWnd, GWL_EXSTYLE) & ~WS_EX_WINDOWEDGE);
-    EXPECT_STREQ(" Tolvane", szTitle);
-    EXPECT_EQ(0, rc.left);
-    EXPECT_EQ(0, rc.top);
-    EXPECT_EQ(160, rc.right - rc.left);
-    EXPECT_EQ(350, rc.bottom - rc.top);
+    ExpectToolWindow(hMainWnd);
 
-    HWND hButton = CreateButton(6, 106, 100, 30, "");
+    HWND hButton = CreateButton(toolButtons.x, toolButtons.ay[2], toolButtons.cx, toolButtons.cy, "");
     ASSERT_TRUE(hButton != NULL);
-    POINT pt = { 0, 0 };
-    MapWindowPoints(hButton, hMainWnd, &pt, 1);
-    GetClientRect(hButton, &rc);
-    EXPECT_EQ(0x50005f00, GetWindowLongA(hButton, GWL_STYLE));
-    EXPECT_EQ(0, GetWindowLongA(hButton, GWL_EXSTYLE));
-    EXPECT_EQ(0, GetDlgCtrlID(hButton));
-    EXPECT_TRUE(GetParent(hButton) == hMainWnd);
-    EXPECT_EQ(6, pt.x);
-    EXPECT_EQ(106, pt.y);
-    EXPECT_EQ(100, rc.right);
-    EXPECT_EQ(30, rc.bottom);
+    ExpectToolButton(hMainWnd, hButton, 2, "");
     DestroyWindow(hButton);
 }
 
