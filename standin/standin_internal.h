@@ -20,11 +20,6 @@ size_t JournalFormatLine(char *szLine, enum StandinFunction fn, const union Stan
    5)".  Written into sz (cch bytes), which it answers. */
 char *SystemMessage(unsigned long dwError, char *sz, size_t cch);
 
-/* Inside a call, before waiting for a person: lets other threads' calls go
-   on.  Answers what CallLockResume needs to take the lock back as it was. */
-int CallLockSuspend(void);
-void CallLockResume(int cHeld);
-
 /* TOLVANE_QUIET: whether the agent stays quiet (no window, no waiting). */
 int QuietSetting(void);
 
