@@ -10,7 +10,7 @@
 #include <string.h>
 
 #include "standin_internal.h"
-#include "document/calls.h"
+#include "folders.h"
 
 /* Room left in a path for a document's own name, "Document12-print3.rtf" and
    longer titles. */
@@ -29,86 +29,6 @@ static void DefaultFolder(char *sz, size_t cch)
     else if (szCurrent[cchCurrent - 1] == '\\')
         szCurrent[cchCurrent - 1] = '\0';   /* a drive's root, "C:\" */
     snprintf(sz, cch, "%s\\tolvane-documents", szCurrent);
-}
-
-/* Makes the folder and every one above it that is missing.  With
-   pcchTopMade, says how long the path of the top-most one it made is (0:
-   none made), so that TakeBackFolders can leave things as they were. */
-int MakeFolders(const char *szPath, size_t *pcchTopMade)
-{
-    char szFolder[MAX_PATH * 2];
-    size_t cchTopMade = 0;
-    lstrcpynA(szFolder, szPath, sizeof szFolder);
-    for (char *pch = szFolder + 1;; pch++) {
-        if (*pch != '\0' && ((*pch != '\\' && *pch != '/') || pch[-1] == ':' || pch[-1] == '\\' || pch[-1] == '/'))
-            continue;
-        char c = *pch;
-        *pch = '\0';
-        if (CreateDirectoryA(szFolder, NULL) && cchTopMade == 0)
-            cchTopMade = (size_t)(pch - szFolder);
-        *pch = c;
-        if (c == '\0')
-            break;
-    }
-    if (pcchTopMade != NULL)
-        *pcchTopMade = cchTopMade;
-    DWORD dwAttributes = GetFileAttributesA(szFolder);
-    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-static void TakeBackFolders(char *szFolder, size_t cchTopMade)
-{
-    char sz[MAX_PATH];
-    lstrcpynA(sz, szFolder, sizeof sz);
-    size_t cch = strlen(sz);
-    while (cchTopMade > 0 && cch >= cchTopMade) {
-        RemoveDirectoryA(sz);
-        while (cch > 0 && sz[cch - 1] != '\\' && sz[cch - 1] != '/')
-            cch--;
-        if (cch == 0)
-            break;
-        sz[--cch] = '\0';
-    }
-}
-
-/* Whether szFolder (a full path) can take the documents; the reason in
-   szWhy when not.  A folder it must make to find out, it takes back: the
-   documents make it when the first is saved. */
-static BOOL FolderUsable(char *szFolder, char *szWhy, size_t cchWhy)
-{
-    char szError[300];
-    const char *pchDevice = DevicePart(szFolder);
-    if (pchDevice != NULL) {
-        int cchDevice = (int)strcspn(pchDevice, "\\/");
-        snprintf(szWhy, cchWhy, "a part of it, %.*s, names a device", cchDevice, pchDevice);
-        return FALSE;
-    }
-    DWORD dwAttributes = GetFileAttributesA(szFolder);
-    if (dwAttributes != INVALID_FILE_ATTRIBUTES && !(dwAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        snprintf(szWhy, cchWhy, "it is a file, not a folder");
-        return FALSE;
-    }
-    size_t cchTopMade = 0;
-    if (dwAttributes == INVALID_FILE_ATTRIBUTES && !MakeFolders(szFolder, &cchTopMade)) {
-        DWORD dwError = GetLastError();
-        TakeBackFolders(szFolder, cchTopMade);
-        snprintf(szWhy, cchWhy, "it cannot be made: %s", SystemMessage(dwError, szError, sizeof szError));
-        return FALSE;
-    }
-
-    char szProbe[MAX_PATH];
-    snprintf(szProbe, sizeof szProbe, "%s\\tolvane-%lu-%lu.tmp", szFolder, GetCurrentProcessId(), GetTickCount());
-    HANDLE hFile = CreateFileA(szProbe, GENERIC_WRITE, 0, NULL, CREATE_NEW,
-                               FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, NULL);
-    DWORD dwError = GetLastError();
-    if (hFile != INVALID_HANDLE_VALUE)
-        CloseHandle(hFile);
-    TakeBackFolders(szFolder, cchTopMade);
-    if (hFile == INVALID_HANDLE_VALUE) {
-        snprintf(szWhy, cchWhy, "nothing can be written into it: %s", SystemMessage(dwError, szError, sizeof szError));
-        return FALSE;
-    }
-    return TRUE;
 }
 
 void OutputFolderConfigure(void)

@@ -27,9 +27,6 @@ int QuietSetting(void);
    go to, the default one when the setting's cannot be used. */
 void OutputFolderConfigure(void);
 const char *OutputFolder(void);
-/* Makes the folder and those above it that are missing: 1 when it is a
-   folder then (output_folder.cpp). */
-int MakeFolders(const char *szPath, size_t *pcchTopMade);
 
 void ResultsParse(const char *szResults);
 /* Whether a result is scripted for the next call of fn, and which. */

@@ -11,6 +11,7 @@
 #include <string.h>
 
 #include "standin_internal.h"
+#include "folders.h"
 #include "calls.h"
 
 
@@ -77,43 +78,6 @@ static struct NameCount *NameSlot(const char *szKey)
 void FilesConfigure(void)
 {
     ForgetNames();
-}
-
-/* NUL, CON, PRN, AUX, COM1 to COM9 and LPT1 to LPT9 are devices in every
-   folder and with any extension: "NUL.txt" is no file. */
-int IsDeviceName(const char *pchName, size_t cchName)
-{
-    static const char *const aszDevices[] = { "CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$" };
-    size_t cch = 0;
-    while (cch < cchName && pchName[cch] != '.' && pchName[cch] != ':')
-        cch++;
-    while (cch > 0 && pchName[cch - 1] == ' ')
-        cch--;
-    char sz[8];
-    if (cch == 0 || cch >= sizeof sz)
-        return 0;
-    for (size_t i = 0; i < cch; i++)
-        sz[i] = (char)(pchName[i] >= 'a' && pchName[i] <= 'z' ? pchName[i] - 'a' + 'A' : pchName[i]);
-    sz[cch] = '\0';
-    for (size_t i = 0; i < sizeof aszDevices / sizeof aszDevices[0]; i++)
-        if (strcmp(sz, aszDevices[i]) == 0)
-            return 1;
-    return cch == 4 && (memcmp(sz, "COM", 3) == 0 || memcmp(sz, "LPT", 3) == 0) && sz[3] >= '1' && sz[3] <= '9';
-}
-
-/* The part of a path that names a device, or NULL. */
-const char *DevicePart(const char *szPath)
-{
-    const char *pchPart = szPath;
-    for (const char *pch = szPath;; pch++) {
-        if (*pch == '\\' || *pch == '/' || *pch == '\0') {
-            if (IsDeviceName(pchPart, (size_t)(pch - pchPart)))
-                return pchPart;
-            if (*pch == '\0')
-                return NULL;
-            pchPart = pch + 1;
-        }
-    }
 }
 
 /* The document's text, written to the file as the writer makes it. */

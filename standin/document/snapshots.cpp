@@ -12,6 +12,7 @@
 #include <string.h>
 
 #include "standin_internal.h"
+#include "folders.h"
 #include "calls.h"
 
 static char szSnapshotFolder[MAX_PATH];     /* empty: no snapshots */
