@@ -11,13 +11,14 @@
 #include "standin.h"
 #include "standin_internal.h"
 #include "call_lock.h"
+#include "settings.h"
 
 void StandinConfigure(const char *szResults, const char *szJournalPath)
 {
     CallLockEnter();
     JournalOpen(szJournalPath);
     ResultsParse(szResults);
-    OutputFolderConfigure();
+    SettingsConfigure();
     DocumentConfigure();
     AgentConfigure();
     CallLockLeave();

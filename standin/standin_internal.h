@@ -20,14 +20,6 @@ size_t JournalFormatLine(char *szLine, enum StandinFunction fn, const union Stan
    5)".  Written into sz (cch bytes), which it answers. */
 char *SystemMessage(unsigned long dwError, char *sz, size_t cch);
 
-/* TOLVANE_QUIET: whether the agent stays quiet (no window, no waiting). */
-int QuietSetting(void);
-
-/* TOLVANE_OUTPUT, checked as the library loads: the folder the documents
-   go to, the default one when the setting's cannot be used. */
-void OutputFolderConfigure(void);
-const char *OutputFolder(void);
-
 void ResultsParse(const char *szResults);
 /* Whether a result is scripted for the next call of fn, and which. */
 int ResultsNext(int fn, int *pnResult);

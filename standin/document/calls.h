@@ -53,7 +53,7 @@ int WriteFromCaller(struct Document *pDoc, const char *pch, size_t cch);
 
 /* ---- Files (files.cpp) ---- */
 
-/* The output folder from the settings; what was counted is forgotten. */
+/* Starts afresh: what was counted is forgotten. */
 void FilesConfigure(void);
 /* Writes the document into a new file in the output folder, never over one
    that is there: "<title><suffix><n>.rtf" for the first free n from nFirst
@@ -64,7 +64,7 @@ int SaveAs(const struct Document *pDoc, const char *szSuffix, int nFirst, int bB
 
 /* ---- Snapshots (snapshots.cpp) ---- */
 
-/* TOLVANE_SNAPSHOTS, read after the output folder is known. */
+/* Starts afresh: snapshots go to the folder of TOLVANE_SNAPSHOTS (settings.h). */
 void SnapshotsConfigure(void);
 /* What the document holds now, over its last snapshot; nothing without the
    setting or for NULL. */

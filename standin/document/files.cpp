@@ -12,6 +12,7 @@
 
 #include "standin_internal.h"
 #include "folders.h"
+#include "settings.h"
 #include "calls.h"
 
 
@@ -121,7 +122,7 @@ int SaveAs(const struct Document *pDoc, const char *szSuffix, int nFirst, int bB
            const char *szContext, const char *szWhat)
 {
     char szError[300];
-    /* Checked as the library loaded (output_folder.cpp). */
+    /* Checked as the library loaded (settings.cpp). */
     const char *szOutputFolder = OutputFolder();
     if (!MakeFolders(szOutputFolder, NULL))
         return Refuse("%s: cannot make the output folder %s: %s: %s not saved", szContext, szOutputFolder,

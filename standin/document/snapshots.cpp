@@ -12,47 +12,32 @@
 #include <string.h>
 
 #include "standin_internal.h"
-#include "folders.h"
+#include "settings.h"
 #include "calls.h"
 
-static char szSnapshotFolder[MAX_PATH];     /* empty: no snapshots */
+/* The settings leave room in a snapshot's path for a title of MAX_PATH bytes. */
+static_assert(DOC_MAX_TITLE <= MAX_PATH, "a title is longer than a snapshot's path has room for");
+
+static int bStopped;     /* one could not be written: no more this run */
 
 /* Turns them off for the rest of the run, with the one note that says why. */
 static void GiveUp(const char *szWhy, DWORD dwError)
 {
     char szError[300];
-    JournalNote("TOLVANE_SNAPSHOTS: %s %s: %s; no more snapshots", szWhy, szSnapshotFolder,
+    JournalNote("TOLVANE_SNAPSHOTS: %s %s: %s; no more snapshots", szWhy, SnapshotFolder(),
                 SystemMessage(dwError, szError, sizeof szError));
-    szSnapshotFolder[0] = '\0';
+    bStopped = 1;
 }
 
 void SnapshotsConfigure(void)
 {
-    char szSetting[MAX_PATH];
-    szSnapshotFolder[0] = '\0';
-    DWORD cch = GetEnvironmentVariableA("TOLVANE_SNAPSHOTS", szSetting, sizeof szSetting);
-    if (cch == 0)
-        return;
-    /* Room for "\<title>.rtf" and the temporary name. */
-    DWORD cchFull = cch < sizeof szSetting ? GetFullPathNameA(szSetting, sizeof szSnapshotFolder, szSnapshotFolder, NULL) : 0;
-    if (cchFull == 0 || cchFull + 1 + DOC_MAX_TITLE + 4 > MAX_PATH * 2 || DevicePart(szSnapshotFolder) != NULL) {
-        szSnapshotFolder[0] = '\0';
-        JournalNote("TOLVANE_SNAPSHOTS: cannot use \"%s\": no folder for snapshots; none are written",
-                    cch < sizeof szSetting ? szSetting : "(too long to show)");
-        return;
-    }
-    while (cchFull > 3 && (szSnapshotFolder[cchFull - 1] == '\\' || szSnapshotFolder[cchFull - 1] == '/'))
-        szSnapshotFolder[--cchFull] = '\0';
-    if (DocCompareNoCase(szSnapshotFolder, OutputFolder()) == 0) {
-        JournalNote("TOLVANE_SNAPSHOTS: %s is the output folder, where snapshots would pass for documents; "
-                    "none are written", szSnapshotFolder);
-        szSnapshotFolder[0] = '\0';
-    }
+    bStopped = 0;
 }
 
 void Snapshot(const struct Document *pDoc)
 {
-    if (szSnapshotFolder[0] == '\0' || pDoc == NULL)
+    const char *szSnapshotFolder = SnapshotFolder();
+    if (szSnapshotFolder[0] == '\0' || bStopped || pDoc == NULL)
         return;
     struct Buffer rtf;
     memset(&rtf, 0, sizeof rtf);
