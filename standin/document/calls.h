@@ -51,6 +51,20 @@ char *FromCaller(const struct Document *pDoc, const char *pch, size_t cch);
 /* The same written into the document; 0 when memory ran out. */
 int WriteFromCaller(struct Document *pDoc, const char *pch, size_t cch);
 
+/* ---- A file written whole (whole_file.cpp) ---- */
+
+/* The name a file written whole takes when the one before is taken: the
+   next into szPath; 0 when there is none. */
+typedef int FileNextName(void *pvNextName, char *szPath, size_t cchPath);
+/* Writes the document as RTF under a temporary name in szFolder, flushed,
+   and only then gives it the name in szPath: over the file there when
+   pfnNextName is NULL, else the next name it gives while one is taken.  1
+   when done, szPath the name it took.  0 when not, and no file is left of
+   it: szPath names the file that could not be written (the temporary one
+   or the final one), *pdwError says why, 0 when memory ran out. */
+int WriteWholeFile(const struct Document *pDoc, const char *szFolder, char *szPath, size_t cchPath,
+                   FileNextName *pfnNextName, void *pvNextName, DWORD *pdwError);
+
 /* ---- Files (files.cpp) ---- */
 
 /* Starts afresh: what was counted is forgotten. */

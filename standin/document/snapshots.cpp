@@ -4,12 +4,12 @@
  * the folder the setting names, over the one before, so that a tour can
  * show each document as it stands after each press.  The journal and the
  * saved documents stay as they are without it: the file is written whole
- * under a temporary name and moved over the last one, so a reader (or a
- * kill) never meets half a snapshot, and a folder that is the output
- * folder is refused, so a snapshot never takes the place of a document.
+ * and moved over the last one (whole_file.cpp), so a reader (or a kill)
+ * never meets half a snapshot, and a folder that is the output folder is
+ * refused (settings.cpp), so a snapshot never takes the place of a
+ * document.
  */
 #include <stdio.h>
-#include <string.h>
 
 #include "standin_internal.h"
 #include "settings.h"
@@ -39,36 +39,17 @@ void Snapshot(const struct Document *pDoc)
     const char *szSnapshotFolder = SnapshotFolder();
     if (szSnapshotFolder[0] == '\0' || bStopped || pDoc == NULL)
         return;
-    struct Buffer rtf;
-    memset(&rtf, 0, sizeof rtf);
-    RtfWrite(pDoc, &rtf);
-    if (rtf.bFailed) {
-        BufferFree(&rtf);
-        GiveUp("out of memory writing into", ERROR_NOT_ENOUGH_MEMORY);
-        return;
-    }
     if (!CreateDirectoryA(szSnapshotFolder, NULL) && GetLastError() != ERROR_ALREADY_EXISTS) {
-        BufferFree(&rtf);
         GiveUp("cannot make", GetLastError());
         return;
     }
-    char szTemp[MAX_PATH * 2], szPath[MAX_PATH * 2];
-    snprintf(szTemp, sizeof szTemp, "%s\\~snapshot-%lu.tmp", szSnapshotFolder, GetCurrentProcessId());
+    char szPath[MAX_PATH * 2];
     snprintf(szPath, sizeof szPath, "%s\\%s.rtf", szSnapshotFolder, pDoc->szTitle);
-    HANDLE hFile = CreateFileA(szTemp, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
-    DWORD cbWritten = 0;
-    BOOL bWritten = hFile != INVALID_HANDLE_VALUE && rtf.cch <= DOC_MAX_FILE * 4 &&
-                    WriteFile(hFile, rtf.pch, (DWORD)rtf.cch, &cbWritten, NULL) && cbWritten == rtf.cch;
-    DWORD dwError = GetLastError();
-    if (hFile != INVALID_HANDLE_VALUE)
-        CloseHandle(hFile);
-    BufferFree(&rtf);
-    if (bWritten && !MoveFileExA(szTemp, szPath, MOVEFILE_REPLACE_EXISTING)) {
-        bWritten = FALSE;
-        dwError = GetLastError();
-    }
-    if (!bWritten) {
-        DeleteFileA(szTemp);
-        GiveUp("cannot write into", dwError);
+    DWORD dwError;
+    if (!WriteWholeFile(pDoc, szSnapshotFolder, szPath, sizeof szPath, NULL, NULL, &dwError)) {
+        if (dwError == 0)
+            GiveUp("out of memory writing into", ERROR_NOT_ENOUGH_MEMORY);
+        else
+            GiveUp("cannot write into", dwError);
     }
 }
