@@ -18,9 +18,6 @@ enum {
     SETTING_CHECK_SPELLING = 42,
 };
 
-/* The RTF shape type of a picture. */
-#define DOC_SHAPE_PICTURE 75
-
 /* ---- The open documents (open_documents.cpp) ---- */
 
 /* What WSETTING_SetOnOff with scope 1 makes of the documents opened later. */
