@@ -1,5 +1,5 @@
 /*
- * calls.h - what the rooms of the document calls share: the open documents,
+ * calls.h - what the files of the document calls share: the open documents,
  * the notes of refusals, the callers' texts, the files written, and the
  * handlers of each family of calls.
  */
