@@ -3,27 +3,15 @@
 #include <stdlib.h>
 
 #include "standin.h"
-
-static char *GetSetting(const char *szName)
-{
-    DWORD cch = GetEnvironmentVariableA(szName, NULL, 0);
-    if (cch == 0)
-        return NULL;
-    char *sz = (char *)malloc(cch);
-    if (sz != NULL && GetEnvironmentVariableA(szName, sz, cch) >= cch) {
-        free(sz);
-        return NULL;
-    }
-    return sz;
-}
+#include "settings.h"
 
 BOOL WINAPI DllMain(HINSTANCE hInstDll, DWORD dwReason, LPVOID pvReserved)
 {
     (void)hInstDll;
     (void)pvReserved;
     if (dwReason == DLL_PROCESS_ATTACH) {
-        char *szJournal = GetSetting("TOLVANE_JOURNAL");
-        char *szResults = GetSetting("TOLVANE_RESULTS");
+        char *szJournal = SettingJournal();
+        char *szResults = SettingResults();
         StandinConfigure(szResults, szJournal);
         free(szJournal);
         free(szResults);

@@ -2,12 +2,7 @@
  * functions.cpp - the library's functions, each journaled with its arguments
  * and answered from the script or the default.
  *
- * Calls may come from any thread: one lock makes them take turns, each whole.
- * It is the thread's own while it holds it, so a call made from inside
- * another on the same thread (a demo's button pressed while a question is
- * asked, through the balloon's message loop) goes through; and a call that
- * waits for a person lets go of it meanwhile (CallLockSuspend), so that
- * other threads go on.
+ * Calls from several threads take turns, each whole (call_lock.cpp).
  */
 #include <windows.h>
 #include <stdarg.h>
@@ -15,55 +10,15 @@
 #include "tolvane.h"
 #include "standin.h"
 #include "standin_internal.h"
-
-static INIT_ONCE initCallLock = INIT_ONCE_STATIC_INIT;
-static CRITICAL_SECTION csCall;
-static int cCallsHeld;      /* how many times the owner holds it; changed only by the owner */
-
-static BOOL CALLBACK MakeCallLock(PINIT_ONCE pInitOnce, PVOID pvParameter, PVOID *ppvContext)
-{
-    (void)pInitOnce;
-    (void)pvParameter;
-    (void)ppvContext;
-    InitializeCriticalSection(&csCall);
-    return TRUE;
-}
-
-static void CallLockEnter(void)
-{
-    InitOnceExecuteOnce(&initCallLock, MakeCallLock, NULL, NULL);
-    EnterCriticalSection(&csCall);
-    cCallsHeld++;
-}
-
-static void CallLockLeave(void)
-{
-    cCallsHeld--;
-    LeaveCriticalSection(&csCall);
-}
-
-int CallLockSuspend(void)
-{
-    int cHeld = cCallsHeld;
-    cCallsHeld = 0;
-    for (int i = 0; i < cHeld; i++)
-        LeaveCriticalSection(&csCall);
-    return cHeld;
-}
-
-void CallLockResume(int cHeld)
-{
-    for (int i = 0; i < cHeld; i++)
-        EnterCriticalSection(&csCall);
-    cCallsHeld = cHeld;
-}
+#include "call_lock.h"
+#include "settings.h"
 
 void StandinConfigure(const char *szResults, const char *szJournalPath)
 {
     CallLockEnter();
     JournalOpen(szJournalPath);
     ResultsParse(szResults);
-    OutputFolderConfigure();
+    SettingsConfigure();
     DocumentConfigure();
     AgentConfigure();
     CallLockLeave();

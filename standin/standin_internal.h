@@ -20,22 +20,6 @@ size_t JournalFormatLine(char *szLine, enum StandinFunction fn, const union Stan
    5)".  Written into sz (cch bytes), which it answers. */
 char *SystemMessage(unsigned long dwError, char *sz, size_t cch);
 
-/* Inside a call, before waiting for a person: lets other threads' calls go
-   on.  Answers what CallLockResume needs to take the lock back as it was. */
-int CallLockSuspend(void);
-void CallLockResume(int cHeld);
-
-/* TOLVANE_QUIET: whether the agent stays quiet (no window, no waiting). */
-int QuietSetting(void);
-
-/* TOLVANE_OUTPUT, checked as the library loads: the folder the documents
-   go to, the default one when the setting's cannot be used. */
-void OutputFolderConfigure(void);
-const char *OutputFolder(void);
-/* Makes the folder and those above it that are missing: 1 when it is a
-   folder then (output_folder.cpp). */
-int MakeFolders(const char *szPath, size_t *pcchTopMade);
-
 void ResultsParse(const char *szResults);
 /* Whether a result is scripted for the next call of fn, and which. */
 int ResultsNext(int fn, int *pnResult);

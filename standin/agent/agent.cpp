@@ -11,6 +11,7 @@
 #include <string.h>
 
 #include "standin_internal.h"
+#include "settings.h"
 #include "character_window.h"
 #include "question.h"
 #include "request_queue.h"

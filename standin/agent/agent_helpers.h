@@ -1,5 +1,5 @@
 /*
- * agent_helpers.h - the small sums and text tests the live agent's rooms
+ * agent_helpers.h - the small sums and text tests the live agent's files
  * share, each written once.  Plain C: the parsers use it too.
  */
 #ifndef AGENT_HELPERS_H

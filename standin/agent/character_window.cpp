@@ -1,7 +1,7 @@
 /*
  * character_window.cpp - the character's thread: its windows, their
  * procedures, the timer that steps what plays, and the message loop.  Each
- * procedure only hands its messages to the room they are for.
+ * procedure only hands its messages to the file they are for.
  */
 #include <string.h>
 

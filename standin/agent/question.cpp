@@ -13,7 +13,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "standin_internal.h"
+#include "call_lock.h"
 #include "question.h"
 #include "agent_helpers.h"
 #include "balloon_codes.h"

@@ -2,12 +2,13 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "call_lock.h"
 #include "request_queue.h"
 
 /* A demo cannot outrun the character by more than this many requests. */
 #define MAX_QUEUED 10000
 
-static BOOL bLockMade;
+static INIT_ONCE initQueueLock = INIT_ONCE_STATIC_INIT;
 static CRITICAL_SECTION csQueue;        /* guards the list, its count and the serials */
 static struct AgentRequest *pQueueHead, *pQueueTail;
 static int cQueued;
@@ -16,10 +17,7 @@ static volatile LONG nStoppedBelow;     /* requests with a lower serial are stop
 
 void QueueInit(void)
 {
-    if (!bLockMade) {
-        InitializeCriticalSection(&csQueue);
-        bLockMade = TRUE;
-    }
+    LockMakeOnce(&initQueueLock, &csQueue);
 }
 
 void QueueFreeRequest(struct AgentRequest *pRequest)

@@ -1,5 +1,5 @@
 /*
- * calls.h - what the rooms of the document calls share: the open documents,
+ * calls.h - what the files of the document calls share: the open documents,
  * the notes of refusals, the callers' texts, the files written, and the
  * handlers of each family of calls.
  */
@@ -17,9 +17,6 @@ enum {
     SETTING_WIDOW_CONTROL = 13,
     SETTING_CHECK_SPELLING = 42,
 };
-
-/* The RTF shape type of a picture. */
-#define DOC_SHAPE_PICTURE 75
 
 /* ---- The open documents (open_documents.cpp) ---- */
 
@@ -51,15 +48,24 @@ char *FromCaller(const struct Document *pDoc, const char *pch, size_t cch);
 /* The same written into the document; 0 when memory ran out. */
 int WriteFromCaller(struct Document *pDoc, const char *pch, size_t cch);
 
+/* ---- A file written whole (whole_file.cpp) ---- */
+
+/* The name a file written whole takes when the one before is taken: the
+   next into szPath; 0 when there is none. */
+typedef int FileNextName(void *pvNextName, char *szPath, size_t cchPath);
+/* Writes the document as RTF under a temporary name in szFolder, flushed,
+   and only then gives it the name in szPath: over the file there when
+   pfnNextName is NULL, else the next name it gives while one is taken.  1
+   when done, szPath the name it took.  0 when not, and no file is left of
+   it: szPath names the file that could not be written (the temporary one
+   or the final one), *pdwError says why, 0 when memory ran out. */
+int WriteWholeFile(const struct Document *pDoc, const char *szFolder, char *szPath, size_t cchPath,
+                   FileNextName *pfnNextName, void *pvNextName, DWORD *pdwError);
+
 /* ---- Files (files.cpp) ---- */
 
-/* The output folder from the settings; what was counted is forgotten. */
+/* Starts afresh: what was counted is forgotten. */
 void FilesConfigure(void);
-/* Whether a file name (one part of a path, cchName bytes) is a device's:
-   NUL, CON, PRN, AUX, COM1 to COM9, LPT1 to LPT9, with any extension. */
-int IsDeviceName(const char *pchName, size_t cchName);
-/* The first part of a path that names a device, or NULL. */
-const char *DevicePart(const char *szPath);
 /* Writes the document into a new file in the output folder, never over one
    that is there: "<title><suffix><n>.rtf" for the first free n from nFirst
    on, where n = 1 is "<title>.rtf" when bBareFirst.  *pn (unless NULL) says
@@ -69,7 +75,7 @@ int SaveAs(const struct Document *pDoc, const char *szSuffix, int nFirst, int bB
 
 /* ---- Snapshots (snapshots.cpp) ---- */
 
-/* TOLVANE_SNAPSHOTS, read after the output folder is known. */
+/* Starts afresh: snapshots go to the folder of TOLVANE_SNAPSHOTS (settings.h). */
 void SnapshotsConfigure(void);
 /* What the document holds now, over its last snapshot; nothing without the
    setting or for NULL. */

@@ -3,8 +3,8 @@
  * of each open document and writes it as RTF into the output folder when the
  * document is closed, when its page is printed (a numbered print file) and,
  * for what is still open, when the process ends; with TOLVANE_SNAPSHOTS, also
- * as it stands after each call (snapshots.cpp).  This room holds the table
- * of calls; each family of calls has a room of its own (format_calls.cpp,
+ * as it stands after each call (snapshots.cpp).  This file holds the table
+ * of calls; each family of calls has a file of its own (format_calls.cpp,
  * text_calls.cpp, drawing_calls.cpp, opening.cpp), as do the open documents
  * and the files written.
  *

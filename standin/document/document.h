@@ -58,10 +58,13 @@ enum DocUnderline {
 
 enum DocItemKind { ITEM_TEXT, ITEM_DATE, ITEM_HYPERLINK, ITEM_SYMBOL, ITEM_DRAWING };
 
+/* The RTF shape type of a picture. */
+#define DOC_SHAPE_PICTURE 75
+
 enum DrawingWrap { WRAP_BESIDE, WRAP_SQUARE, WRAP_TIGHT, WRAP_IN_FRONT, WRAP_TOP_BOTTOM, WRAP_BEHIND, WRAP_COUNT };
 
 struct Drawing {
-    int nShapeType;             /* the RTF shapeType; 75 for a picture */
+    int nShapeType;             /* the RTF shapeType; DOC_SHAPE_PICTURE for a picture */
     int xLeft, yTop, cx, cy;    /* twips from the margin and the anchor paragraph's top */
     enum DrawingWrap wrap;
     int bFilled, bLine, bShadow;
@@ -135,6 +138,9 @@ int DocInsertParagraph(struct Document *pDoc);
    after it) ends the paragraph. */
 int DocWriteText(struct Document *pDoc, const char *pch, size_t cch);
 struct DocItem *DocAddItem(struct Paragraph *pPara, enum DocItemKind kind, const struct CharFormat *pcf);
+/* A copy of the drawing as an item of the paragraph, which then owns its
+   picture; 0 when memory ran out, and the picture is freed. */
+int DocAddDrawing(struct Paragraph *pPara, const struct CharFormat *pcf, const struct Drawing *pDrawing);
 char *DocStrDup(const char *sz);
 
 /* A growing text in memory (text_buffer.cpp); bFailed once memory ran out,

@@ -3,7 +3,6 @@
  * the one being written.
  */
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 
 #include "standin_internal.h"
@@ -43,15 +42,8 @@ static struct Paragraph *AnchorParagraph(struct Document *pDoc)
 
 static int AddDrawing(struct Document *pDoc, struct Drawing *pDrawing, const char *szName)
 {
-    struct Drawing *pCopy = (struct Drawing *)malloc(sizeof *pCopy);
-    struct DocItem *pItem = pCopy != NULL ? DocAddItem(AnchorParagraph(pDoc), ITEM_DRAWING, &pDoc->cf) : NULL;
-    if (pItem == NULL) {
-        free(pCopy);
-        free(pDrawing->pbPicture);
+    if (!DocAddDrawing(AnchorParagraph(pDoc), &pDoc->cf, pDrawing))
         return Refuse("%s: out of memory", szName);
-    }
-    *pCopy = *pDrawing;
-    pItem->pDrawing = pCopy;
     return 1;
 }
 

@@ -1,16 +1,15 @@
 /*
- * files.cpp - documents written into the output folder.  A file is written
- * whole under a temporary name (as the writer makes it, never all in memory
- * at once), flushed, and only then moved to its final name, never over a
- * file that is there: a process killed at any moment leaves either no
- * document or a whole one, and the temporary files it may leave end in
- * .tmp, which nothing takes for a document.
+ * files.cpp - documents saved and printed into the output folder, each
+ * under a name of its own, never over a file that is there; each is
+ * written whole or not at all (whole_file.cpp).
  */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "standin_internal.h"
+#include "folders.h"
+#include "settings.h"
 #include "calls.h"
 
 
@@ -79,144 +78,65 @@ void FilesConfigure(void)
     ForgetNames();
 }
 
-/* NUL, CON, PRN, AUX, COM1 to COM9 and LPT1 to LPT9 are devices in every
-   folder and with any extension: "NUL.txt" is no file. */
-int IsDeviceName(const char *pchName, size_t cchName)
-{
-    static const char *const aszDevices[] = { "CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$" };
-    size_t cch = 0;
-    while (cch < cchName && pchName[cch] != '.' && pchName[cch] != ':')
-        cch++;
-    while (cch > 0 && pchName[cch - 1] == ' ')
-        cch--;
-    char sz[8];
-    if (cch == 0 || cch >= sizeof sz)
-        return 0;
-    for (size_t i = 0; i < cch; i++)
-        sz[i] = (char)(pchName[i] >= 'a' && pchName[i] <= 'z' ? pchName[i] - 'a' + 'A' : pchName[i]);
-    sz[cch] = '\0';
-    for (size_t i = 0; i < sizeof aszDevices / sizeof aszDevices[0]; i++)
-        if (strcmp(sz, aszDevices[i]) == 0)
-            return 1;
-    return cch == 4 && (memcmp(sz, "COM", 3) == 0 || memcmp(sz, "LPT", 3) == 0) && sz[3] >= '1' && sz[3] <= '9';
-}
-
-/* The part of a path that names a device, or NULL. */
-const char *DevicePart(const char *szPath)
-{
-    const char *pchPart = szPath;
-    for (const char *pch = szPath;; pch++) {
-        if (*pch == '\\' || *pch == '/' || *pch == '\0') {
-            if (IsDeviceName(pchPart, (size_t)(pch - pchPart)))
-                return pchPart;
-            if (*pch == '\0')
-                return NULL;
-            pchPart = pch + 1;
-        }
-    }
-}
-
-/* The document's text, written to the file as the writer makes it. */
-struct FileSink {
-    HANDLE hFile;
-    DWORD dwError;      /* of the write that failed, or 0 */
+/* The names a save tries: "<title><suffix><n>.rtf", where n = 1 is
+   "<title>.rtf" when bBareFirst. */
+struct SaveNames {
+    const char *szFolder;
+    const struct Document *pDoc;
+    const char *szSuffix;
+    int bBareFirst;
+    int n;              /* of the name given last */
 };
 
-static int WriteToFile(void *pvSink, const char *pch, size_t cb)
+static void SaveName(const struct SaveNames *pNames, char *szPath, size_t cchPath)
 {
-    struct FileSink *pSink = (struct FileSink *)pvSink;
-    while (cb > 0) {
-        DWORD cbWritten = 0;
-        DWORD cbChunk = cb > 0x40000000 ? 0x40000000 : (DWORD)cb;
-        if (!WriteFile(pSink->hFile, pch, cbChunk, &cbWritten, NULL) || cbWritten == 0) {
-            pSink->dwError = GetLastError();
-            return 0;
-        }
-        pch += cbWritten;
-        cb -= cbWritten;
-    }
-    return 1;
+    if (pNames->bBareFirst && pNames->n == 1)
+        snprintf(szPath, cchPath, "%s\\%s.rtf", pNames->szFolder, pNames->pDoc->szTitle);
+    else
+        snprintf(szPath, cchPath, "%s\\%s%s%d.rtf", pNames->szFolder, pNames->pDoc->szTitle, pNames->szSuffix,
+                 pNames->n);
 }
 
-/* A new file of a name of its own in the folder. */
-static HANDLE CreateTemporary(char *szTemp, size_t cchTemp, DWORD *pdwError)
+static int NextSaveName(void *pvNames, char *szPath, size_t cchPath)
 {
-    static unsigned nTemporary;
-    HANDLE hFile = INVALID_HANDLE_VALUE;
-    for (int nTry = 0; nTry < 100 && hFile == INVALID_HANDLE_VALUE; nTry++) {
-        snprintf(szTemp, cchTemp, "%s\\~tolvane-%lu-%u.tmp", OutputFolder(), GetCurrentProcessId(), ++nTemporary);
-        hFile = CreateFileA(szTemp, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
-        *pdwError = GetLastError();
-        if (hFile == INVALID_HANDLE_VALUE && *pdwError != ERROR_FILE_EXISTS && *pdwError != ERROR_ALREADY_EXISTS)
-            break;
-    }
-    return hFile;
+    struct SaveNames *pNames = (struct SaveNames *)pvNames;
+    if (pNames->n == 0x7fffffff)
+        return 0;
+    pNames->n++;
+    SaveName(pNames, szPath, cchPath);
+    return 1;
 }
 
 int SaveAs(const struct Document *pDoc, const char *szSuffix, int nFirst, int bBareFirst, int *pn,
            const char *szContext, const char *szWhat)
 {
     char szError[300];
-    /* Checked as the library loaded (output_folder.cpp). */
+    /* Checked as the library loaded (settings.cpp). */
     const char *szOutputFolder = OutputFolder();
     if (!MakeFolders(szOutputFolder, NULL))
         return Refuse("%s: cannot make the output folder %s: %s: %s not saved", szContext, szOutputFolder,
                       SystemMessage(GetLastError(), szError, sizeof szError), pDoc->szTitle);
 
-    /* The whole text is written and flushed under the temporary name: a
-       document of any size, in little memory. */
-    char szTemp[MAX_PATH * 2];
-    struct FileSink sink = { INVALID_HANDLE_VALUE, 0 };
-    sink.hFile = CreateTemporary(szTemp, sizeof szTemp, &sink.dwError);
-    if (sink.hFile == INVALID_HANDLE_VALUE)
-        return Refuse("%s: cannot write %s: %s: %s not saved", szContext, szTemp,
-                      SystemMessage(sink.dwError, szError, sizeof szError), pDoc->szTitle);
-    struct Buffer rtf;
-    memset(&rtf, 0, sizeof rtf);
-    rtf.pfnSink = WriteToFile;
-    rtf.pvSink = &sink;
-    RtfWrite(pDoc, &rtf);
-    BufferFlush(&rtf);
-    int bOutOfMemory = rtf.bFailed && sink.dwError == 0;
-    int bWritten = !rtf.bFailed && FlushFileBuffers(sink.hFile);
-    if (!rtf.bFailed && !bWritten)
-        sink.dwError = GetLastError();
-    BufferFree(&rtf);
-    CloseHandle(sink.hFile);
-    if (!bWritten) {
-        DeleteFileA(szTemp);
-        if (bOutOfMemory)
-            return Refuse("%s: out of memory writing %s: not saved", szContext, pDoc->szTitle);
-        return Refuse("%s: cannot write %s: %s: %s not saved", szContext, szTemp,
-                      SystemMessage(sink.dwError, szError, sizeof szError), pDoc->szTitle);
-    }
-
     char szKey[MAX_PATH + 16];
     snprintf(szKey, sizeof szKey, "%s%s", pDoc->szTitle, szSuffix);
     CharLowerA(szKey);
     struct NameCount *pSlot = NameSlot(szKey);
-    int n = nFirst;
-    if (pSlot != NULL && pSlot->n > n)
-        n = pSlot->n;
+    struct SaveNames names = { szOutputFolder, pDoc, szSuffix, bBareFirst, nFirst };
+    if (pSlot != NULL && pSlot->n > names.n)
+        names.n = pSlot->n;
     char szPath[MAX_PATH * 2];
-    for (;; n++) {
-        if (bBareFirst && n == 1)
-            snprintf(szPath, sizeof szPath, "%s\\%s.rtf", szOutputFolder, pDoc->szTitle);
-        else
-            snprintf(szPath, sizeof szPath, "%s\\%s%s%d.rtf", szOutputFolder, pDoc->szTitle, szSuffix, n);
-        if (MoveFileExA(szTemp, szPath, MOVEFILE_WRITE_THROUGH))
-            break;
-        DWORD dwError = GetLastError();
-        if ((dwError != ERROR_FILE_EXISTS && dwError != ERROR_ALREADY_EXISTS) || n == 0x7fffffff) {
-            DeleteFileA(szTemp);
-            return Refuse("%s: cannot write %s: %s: %s not saved", szContext, szPath,
-                          SystemMessage(dwError, szError, sizeof szError), pDoc->szTitle);
-        }
+    SaveName(&names, szPath, sizeof szPath);
+    DWORD dwError;
+    if (!WriteWholeFile(pDoc, szOutputFolder, szPath, sizeof szPath, NextSaveName, &names, &dwError)) {
+        if (dwError == 0)
+            return Refuse("%s: out of memory writing %s: not saved", szContext, pDoc->szTitle);
+        return Refuse("%s: cannot write %s: %s: %s not saved", szContext, szPath,
+                      SystemMessage(dwError, szError, sizeof szError), pDoc->szTitle);
     }
     if (pSlot != NULL)
-        pSlot->n = n + 1;
+        pSlot->n = names.n + 1;
     if (pn != NULL)
-        *pn = n;
+        *pn = names.n;
     JournalNote("%s: %s %s to %s", szContext, szWhat, pDoc->szTitle, szPath);
     return 1;
 }

@@ -8,6 +8,7 @@
 
 #include "standin_internal.h"
 #include "calls.h"
+#include "rtf_words.h"
 
 int ChangeView(struct Document *pDoc, const union StandinWord *aArg, const char *szName)
 {
@@ -160,24 +161,11 @@ int SetColour(struct Document *pDoc, const union StandinWord *aArg, const char *
 
 int SetAttribute(struct Document *pDoc, const union StandinWord *aArg, const char *szName)
 {
-    int nAttribute = aArg[0].n, bOn = aArg[1].n != 0;
-    struct CharFormat *pcf = &pDoc->cf;
-    switch (nAttribute) {
-    case 1: pcf->bBold = bOn; break;
-    case 2: pcf->bItalic = bOn; break;
-    case 3: pcf->nUnderline = bOn ? 1 : 0; break;
-    case 4: pcf->nUnderline = bOn ? 2 : 0; break;
-    case 5: pcf->bStrike = bOn; break;
-    case 6: pcf->bShadow = bOn; break;
-    case 7: pcf->bOutline = bOn; break;
-    case 8: pcf->bSmallCaps = bOn; break;
-    case 9: pcf->bCaps = bOn; break;
-    case 10: pcf->nScript = bOn ? 1 : 0; break;
-    case 11: pcf->nScript = bOn ? 2 : 0; break;
-    case 12: pcf->bHidden = bOn; break;
-    default:
+    int nAttribute = aArg[0].n, nValue = 0;
+    int *pnField = RtfAttributeField(&pDoc->cf, nAttribute, &nValue);
+    if (pnField == NULL)
         return Refuse("%s: attribute %d unknown (1 to 12)", szName, nAttribute);
-    }
+    *pnField = aArg[1].n != 0 ? nValue : 0;
     return 1;
 }
 

@@ -163,6 +163,20 @@ struct DocItem *DocAddItem(struct Paragraph *pPara, enum DocItemKind kind, const
     return pItem;
 }
 
+int DocAddDrawing(struct Paragraph *pPara, const struct CharFormat *pcf, const struct Drawing *pDrawing)
+{
+    struct Drawing *pCopy = (struct Drawing *)malloc(sizeof *pCopy);
+    struct DocItem *pItem = pCopy != NULL ? DocAddItem(pPara, ITEM_DRAWING, pcf) : NULL;
+    if (pItem == NULL) {
+        free(pCopy);
+        free(pDrawing->pbPicture);
+        return 0;
+    }
+    *pCopy = *pDrawing;
+    pItem->pDrawing = pCopy;
+    return 1;
+}
+
 /* Appended to the paragraph's last run when that has the same format; the
    run grows by doubling, so a long run of writes costs each the same. */
 static int AppendRun(struct Document *pDoc, const char *pch, size_t cch)

@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "standin_internal.h"
+#include "folders.h"
 #include "calls.h"
 
 static int IsRtf(const char *pch, size_t cb)

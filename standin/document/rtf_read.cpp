@@ -263,7 +263,7 @@ static void EndPicture(struct Reader *pR)
     PictureFitPage(&cx, &cy);
     drawing.cx = (int)(cx + 0.5);
     drawing.cy = (int)(cy + 0.5);
-    drawing.nShapeType = 75;
+    drawing.nShapeType = DOC_SHAPE_PICTURE;
     drawing.bJpeg = bJpeg;
     drawing.bInline = 1;
     drawing.wrap = WRAP_BESIDE;
@@ -271,17 +271,8 @@ static void EndPicture(struct Reader *pR)
     drawing.cbPicture = pPicture->data.cch;
     memset(&pPicture->data, 0, sizeof pPicture->data);     /* the drawing's now */
     Flush(pR);
-    struct Drawing *pCopy = (struct Drawing *)malloc(sizeof *pCopy);
-    struct DocItem *pItem = pCopy != NULL ? DocAddItem(DocCurrentParagraph(pR->pDoc), ITEM_DRAWING, &Top(pR)->cf)
-                                          : NULL;
-    if (pItem == NULL) {
-        free(pCopy);
-        free(drawing.pbPicture);
+    if (!DocAddDrawing(DocCurrentParagraph(pR->pDoc), &Top(pR)->cf, &drawing))
         ++*pR->pcDropped;
-        return;
-    }
-    *pCopy = drawing;
-    pItem->pDrawing = pCopy;
 }
 
 static void ParagraphBreak(struct Reader *pR)

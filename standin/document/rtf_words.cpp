@@ -1,6 +1,7 @@
 /*
  * rtf_words.cpp - the one table of RTF control words (rtf_words.h).
  */
+#include <stddef.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -201,21 +202,52 @@ const struct RtfWord *RtfWordFor(enum RtfWordKind kind, int nField, int nValue)
     return NULL;
 }
 
+/* The character format's flag and value fields, each where the format
+   holds it, with the attribute of WFONT_SetOnOff that turns it on to
+   nValue (0: none does); a field two attributes set stands once for each. */
+static const struct {
+    int nField;
+    size_t ofsField;
+    int nAttribute, nValue;
+} aFormatFields[] = {
+    { RF_BOLD, offsetof(struct CharFormat, bBold), 1, 1 },
+    { RF_ITALIC, offsetof(struct CharFormat, bItalic), 2, 1 },
+    { RF_UNDERLINE, offsetof(struct CharFormat, nUnderline), 3, UL_SINGLE },
+    { RF_UNDERLINE, offsetof(struct CharFormat, nUnderline), 4, UL_DOUBLE },
+    { RF_STRIKE, offsetof(struct CharFormat, bStrike), 5, 1 },
+    { RF_SHADOW, offsetof(struct CharFormat, bShadow), 6, 1 },
+    { RF_OUTLINE, offsetof(struct CharFormat, bOutline), 7, 1 },
+    { RF_SMALL_CAPS, offsetof(struct CharFormat, bSmallCaps), 8, 1 },
+    { RF_CAPS, offsetof(struct CharFormat, bCaps), 9, 1 },
+    { RF_SCRIPT, offsetof(struct CharFormat, nScript), 10, 1 },
+    { RF_SCRIPT, offsetof(struct CharFormat, nScript), 11, 2 },
+    { RF_HIDDEN, offsetof(struct CharFormat, bHidden), 12, 1 },
+    { RF_KERNING, offsetof(struct CharFormat, bKerning), 0, 1 },
+    { RF_NO_PROOF, offsetof(struct CharFormat, bNoProof), 0, 1 },
+};
+
+#define C_FORMAT_FIELDS (sizeof aFormatFields / sizeof aFormatFields[0])
+
+static int *FieldOf(struct CharFormat *pcf, size_t i)
+{
+    return (int *)((char *)pcf + aFormatFields[i].ofsField);
+}
+
 int *RtfFormatField(struct CharFormat *pcf, int nField)
 {
-    switch (nField) {
-    case RF_BOLD: return &pcf->bBold;
-    case RF_ITALIC: return &pcf->bItalic;
-    case RF_STRIKE: return &pcf->bStrike;
-    case RF_SHADOW: return &pcf->bShadow;
-    case RF_OUTLINE: return &pcf->bOutline;
-    case RF_SMALL_CAPS: return &pcf->bSmallCaps;
-    case RF_CAPS: return &pcf->bCaps;
-    case RF_HIDDEN: return &pcf->bHidden;
-    case RF_KERNING: return &pcf->bKerning;
-    case RF_NO_PROOF: return &pcf->bNoProof;
-    case RF_UNDERLINE: return &pcf->nUnderline;
-    case RF_SCRIPT: return &pcf->nScript;
-    default: return NULL;
+    for (size_t i = 0; i < C_FORMAT_FIELDS; i++)
+        if (aFormatFields[i].nField == nField)
+            return FieldOf(pcf, i);
+    return NULL;
+}
+
+int *RtfAttributeField(struct CharFormat *pcf, int nAttribute, int *pnValue)
+{
+    for (size_t i = 0; i < C_FORMAT_FIELDS; i++) {
+        if (nAttribute != 0 && aFormatFields[i].nAttribute == nAttribute) {
+            *pnValue = aFormatFields[i].nValue;
+            return FieldOf(pcf, i);
+        }
     }
+    return NULL;
 }

@@ -49,5 +49,9 @@ const struct RtfWord *RtfWordFor(enum RtfWordKind kind, int nField, int nValue);
    the others. */
 struct CharFormat;
 int *RtfFormatField(struct CharFormat *pcf, int nField);
+/* The field that WFONT_SetOnOff's attribute nAttribute (1 to 12) sets, and
+   in *pnValue what it sets it to when on; NULL for a number it does not
+   know.  Read from the same table as RtfFormatField. */
+int *RtfAttributeField(struct CharFormat *pcf, int nAttribute, int *pnValue);
 
 #endif

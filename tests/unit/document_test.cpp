@@ -1376,27 +1376,68 @@ TEST(DocumentMemory, AWriteThatCannotBeKeptAnswers0AndWhatWasWrittenStays)
     EXPECT_EQ(strKept + "end", Saved(run).strText);
 }
 
+/* Paragraphs written into the open document, cPerCall of them in each of
+   cCalls calls: the text they make. */
+std::string WriteParagraphs(int cCalls, int cPerCall)
+{
+    std::string strAll;
+    for (int nCall = 0; nCall < cCalls; nCall++) {
+        std::string strCall;
+        for (int i = 0; i < cPerCall; i++) {
+            char sz[128];
+            snprintf(sz, sizeof sz, "Paragraph %d of a document whose text as RTF is more than the memory left\n",
+                     nCall * cPerCall + i);
+            strCall += sz;
+        }
+        EXPECT_EQ(1, WTEXT_WriteText(strCall.c_str()));
+        strAll += strCall;
+    }
+    return strAll;
+}
+
+/* Whether a file holds the text whole, which it could not have been made
+   in memory to hold; the reader ends the text with the last paragraph's
+   line feed or none. */
+void ExpectWholeText(const std::string &strPath, std::string strAll)
+{
+    std::string strFile = ReadFileBytes(strPath);
+    EXPECT_GT(strFile.size(), cbDocTestTextLimit) << strPath << ": written in one piece, it would not fit";
+    RtfDocument doc = ReadRtf(strFile);
+    EXPECT_TRUE(doc.bParsed) << strPath << ": " << doc.strProblem;
+    std::string strSaved = doc.strText;
+    while (!strSaved.empty() && strSaved.back() == '\n')
+        strSaved.pop_back();
+    strAll.pop_back();
+    EXPECT_TRUE(strSaved == strAll) << strPath << ": " << strSaved.size() << " bytes of text of " << strAll.size();
+}
+
 TEST(DocumentMemory, ADocumentLargerThanTheMemoryLeftIsSavedWhole)
 {
     OutputRun run;
     Start(&run);
     TextLimit limit;
     ASSERT_EQ(1, WDOCUMENT_Open(0, 0, ""));
-    std::string strAll;
-    for (int i = 0; i < 4000; i++) {
-        char sz[128];
-        snprintf(sz, sizeof sz, "Paragraph %d of a document whose text as RTF is more than the memory left\n", i);
-        ASSERT_EQ(1, WTEXT_WriteText(sz));
-        strAll += sz;
-    }
+    std::string strAll = WriteParagraphs(4000, 1);
     EXPECT_EQ(1, WDOCUMENT_Close());
-    EXPECT_GT(ReadFileBytes(run.strFolder + "\\Document1.rtf").size(), cbDocTestTextLimit)
-        << "written in one piece, it would not fit";
-    std::string strSaved = Saved(run).strText;
-    while (!strSaved.empty() && strSaved.back() == '\n')
-        strSaved.pop_back();
-    strAll.pop_back();
-    EXPECT_TRUE(strSaved == strAll) << strSaved.size() << " bytes of text saved of " << strAll.size();
+    ExpectWholeText(run.strFolder + "\\Document1.rtf", strAll);
+}
+
+/* A snapshot is written as a save is: it too takes no more memory than a
+   chunk, and none is given up. */
+TEST(DocumentMemory, ADocumentLargerThanTheMemoryLeftIsSnapshotWhole)
+{
+    std::string strSnapshots = NewTempPath("snapshots", "");
+    SetEnvironmentVariableA("TOLVANE_SNAPSHOTS", strSnapshots.c_str());
+    OutputRun run;
+    Start(&run);
+    SetEnvironmentVariableA("TOLVANE_SNAPSHOTS", NULL);
+    TextLimit limit;
+    ASSERT_EQ(1, WDOCUMENT_Open(0, 0, ""));
+    std::string strAll = WriteParagraphs(4, 1000);
+    for (const std::string &strNote : Notes(&run))
+        ADD_FAILURE() << strNote;
+    ExpectWholeText(strSnapshots + "\\Document1.rtf", strAll);
+    EXPECT_EQ(1, WDOCUMENT_Close());
 }
 
 /* The tests, or the child that AKillLeavesNoBrokenDocument kills. */

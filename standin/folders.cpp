@@ -1,0 +1,122 @@
+/*
+ * folders.cpp - the folders the stand-in writes into: made when missing,
+ * tried before they are used (a file is written into one and taken away
+ * again), and never a device, whose names are devices in every folder.
+ */
+#include <windows.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "standin_internal.h"
+#include "folders.h"
+
+/* NUL, CON, PRN, AUX, COM1 to COM9 and LPT1 to LPT9 are devices in every
+   folder and with any extension: "NUL.txt" is no file. */
+int IsDeviceName(const char *pchName, size_t cchName)
+{
+    static const char *const aszDevices[] = { "CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$" };
+    size_t cch = 0;
+    while (cch < cchName && pchName[cch] != '.' && pchName[cch] != ':')
+        cch++;
+    while (cch > 0 && pchName[cch - 1] == ' ')
+        cch--;
+    char sz[8];
+    if (cch == 0 || cch >= sizeof sz)
+        return 0;
+    for (size_t i = 0; i < cch; i++)
+        sz[i] = (char)(pchName[i] >= 'a' && pchName[i] <= 'z' ? pchName[i] - 'a' + 'A' : pchName[i]);
+    sz[cch] = '\0';
+    for (size_t i = 0; i < sizeof aszDevices / sizeof aszDevices[0]; i++)
+        if (strcmp(sz, aszDevices[i]) == 0)
+            return 1;
+    return cch == 4 && (memcmp(sz, "COM", 3) == 0 || memcmp(sz, "LPT", 3) == 0) && sz[3] >= '1' && sz[3] <= '9';
+}
+
+const char *DevicePart(const char *szPath)
+{
+    const char *pchPart = szPath;
+    for (const char *pch = szPath;; pch++) {
+        if (*pch == '\\' || *pch == '/' || *pch == '\0') {
+            if (IsDeviceName(pchPart, (size_t)(pch - pchPart)))
+                return pchPart;
+            if (*pch == '\0')
+                return NULL;
+            pchPart = pch + 1;
+        }
+    }
+}
+
+int MakeFolders(const char *szPath, size_t *pcchTopMade)
+{
+    char szFolder[MAX_PATH * 2];
+    size_t cchTopMade = 0;
+    lstrcpynA(szFolder, szPath, sizeof szFolder);
+    for (char *pch = szFolder + 1;; pch++) {
+        if (*pch != '\0' && ((*pch != '\\' && *pch != '/') || pch[-1] == ':' || pch[-1] == '\\' || pch[-1] == '/'))
+            continue;
+        char c = *pch;
+        *pch = '\0';
+        if (CreateDirectoryA(szFolder, NULL) && cchTopMade == 0)
+            cchTopMade = (size_t)(pch - szFolder);
+        *pch = c;
+        if (c == '\0')
+            break;
+    }
+    if (pcchTopMade != NULL)
+        *pcchTopMade = cchTopMade;
+    DWORD dwAttributes = GetFileAttributesA(szFolder);
+    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+/* Leaves things as they were before MakeFolders made the folders. */
+static void TakeBackFolders(const char *szFolder, size_t cchTopMade)
+{
+    char sz[MAX_PATH];
+    lstrcpynA(sz, szFolder, sizeof sz);
+    size_t cch = strlen(sz);
+    while (cchTopMade > 0 && cch >= cchTopMade) {
+        RemoveDirectoryA(sz);
+        while (cch > 0 && sz[cch - 1] != '\\' && sz[cch - 1] != '/')
+            cch--;
+        if (cch == 0)
+            break;
+        sz[--cch] = '\0';
+    }
+}
+
+int FolderUsable(const char *szFolder, char *szWhy, size_t cchWhy)
+{
+    char szError[300];
+    const char *pchDevice = DevicePart(szFolder);
+    if (pchDevice != NULL) {
+        int cchDevice = (int)strcspn(pchDevice, "\\/");
+        snprintf(szWhy, cchWhy, "a part of it, %.*s, names a device", cchDevice, pchDevice);
+        return 0;
+    }
+    DWORD dwAttributes = GetFileAttributesA(szFolder);
+    if (dwAttributes != INVALID_FILE_ATTRIBUTES && !(dwAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        snprintf(szWhy, cchWhy, "it is a file, not a folder");
+        return 0;
+    }
+    size_t cchTopMade = 0;
+    if (dwAttributes == INVALID_FILE_ATTRIBUTES && !MakeFolders(szFolder, &cchTopMade)) {
+        DWORD dwError = GetLastError();
+        TakeBackFolders(szFolder, cchTopMade);
+        snprintf(szWhy, cchWhy, "it cannot be made: %s", SystemMessage(dwError, szError, sizeof szError));
+        return 0;
+    }
+
+    char szProbe[MAX_PATH];
+    snprintf(szProbe, sizeof szProbe, "%s\\tolvane-%lu-%lu.tmp", szFolder, GetCurrentProcessId(), GetTickCount());
+    HANDLE hFile = CreateFileA(szProbe, GENERIC_WRITE, 0, NULL, CREATE_NEW,
+                               FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, NULL);
+    DWORD dwError = GetLastError();
+    if (hFile != INVALID_HANDLE_VALUE)
+        CloseHandle(hFile);
+    TakeBackFolders(szFolder, cchTopMade);
+    if (hFile == INVALID_HANDLE_VALUE) {
+        snprintf(szWhy, cchWhy, "nothing can be written into it: %s", SystemMessage(dwError, szError, sizeof szError));
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,28 @@
+/*
+ * settings.h - the TOLVANE_* settings, read from the environment and
+ * checked in settings.cpp alone; the others ask it.
+ */
+#ifndef STANDIN_SETTINGS_H
+#define STANDIN_SETTINGS_H
+
+/* TOLVANE_JOURNAL and TOLVANE_RESULTS, which the DLL passes on to
+   StandinConfigure as it loads (tests pass their own): NULL when unset,
+   else to free.  The journal's file is tried as it is opened (journal.cpp),
+   the results as they are parsed (results.cpp). */
+char *SettingJournal(void);
+char *SettingResults(void);
+
+/* Reads and checks TOLVANE_OUTPUT, TOLVANE_SNAPSHOTS and TOLVANE_QUIET, in
+   that order: a value that cannot be used is named in a note, with the
+   reason and what is used instead. */
+void SettingsConfigure(void);
+
+/* TOLVANE_OUTPUT: the folder the documents go to, the default one when the
+   setting's cannot be used. */
+const char *OutputFolder(void);
+/* TOLVANE_SNAPSHOTS: the folder of the snapshots; empty for none. */
+const char *SnapshotFolder(void);
+/* TOLVANE_QUIET: whether the agent stays quiet (no window, no waiting). */
+int QuietSetting(void);
+
+#endif
