@@ -96,22 +96,23 @@ n = int(sys.argv[1])
 json.dump({"version": {"major": 1, "minor": 0},
            "local": [{"wine": [{"id": str(i), "slots": 1} for i in range(n)]}]}, sys.stdout)' "$jobs" >"$resources"
 cd "$build"
-status=0
+status=0 fuzz_status=0
 ctest --output-on-failure --no-tests=error -j "$jobs" --timeout 120 --resource-spec-file "$resources" \
     --output-junit "$results" "${ctest_selection[@]}" "$@" || status=$?
 end_stage "ctest" "$([ -z "$whole" ] || echo "(the second build's build and tests among them)")"
 
 if [ -n "$whole" ]; then
-    wait_for "$fuzz_pid" || status=1
+    wait_for "$fuzz_pid" || fuzz_status=1
     cat "$fuzz_log"
     stage fuzzers "$fuzz_start" "$(cat "$fuzz_end")" "(begun after the install check, beside the rest)"
 fi
 
 # ---- What a person reads at the end ----
-python3 - "$results" "$whole" "$status" "$(awk -v a="$run_start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.0f", b - a }')" \
+python3 - "$results" "$whole" "$status" "$fuzz_status" "$(awk -v a="$run_start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.0f", b - a }')" \
     "${stages[@]}" <<'EOF' >&2
 import sys, xml.etree.ElementTree as tree
-results, whole, status, took, stages = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4], sys.argv[5:]
+results, whole, status, fuzz_status, took = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), sys.argv[5]
+stages = sys.argv[6:]
 try:
     cases = [c for c in tree.parse(results).getroot().iter('testcase')]
 except (OSError, tree.ParseError):
@@ -133,11 +134,18 @@ print('test: the five slowest tests')
 for case in sorted(cases, key=seconds, reverse=True)[:5]:
     print('test:   %6.1f s  %s' % (seconds(case), name(case)))
 fuzz = ' and the fuzzers' if whole else ''
-if status == 0:
+if status == 0 and fuzz_status == 0:
     print('test: PASSED: %d tests%s in %s s' % (len(cases), fuzz, took))
 else:
-    what = '%d of %d tests failed' % (len(failed), len(cases)) if failed else 'failed'
-    print('test: FAILED: %s%s, in %s s%s' % (what, ' (or the fuzzers)' if whole and not failed else '', took,
-                                           ''.join('\ntest:   failed: ' + name(c) for c in failed)))
+    why = []
+    if failed:
+        why.append('%d of %d tests failed' % (len(failed), len(cases)))
+    elif status != 0:
+        why.append('ctest failed (exit code %d)%s' % (status, '' if cases else ': no test ran'))
+    if fuzz_status != 0:
+        why.append('a fuzzer found something (its reproducer is above)')
+    print('test: FAILED: %s, in %s s%s' % ('; '.join(why), took,
+                                         ''.join('\ntest:   failed: ' + name(c) for c in failed)))
 EOF
+[ "$fuzz_status" = 0 ] || status=1
 exit $status
