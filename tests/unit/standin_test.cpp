@@ -4,6 +4,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include "journal.h"
@@ -177,8 +180,78 @@ TEST(StandinResults, KeepTheGoodEntriesBesideABadOne)
     EXPECT_EQ(3, WAGENT_SetUp("", 1, 0, "", "", "", "", "", 0, 0));
 }
 
-/* The built DLL: every function exported by its plain name, and its settings
-   read from the environment as it loads. */
+/* The table's functions by name, in order. */
+static std::vector<std::string> TableFunctions(void)
+{
+    std::vector<std::string> names;
+    for (int fn = 0; fn < FN_COUNT; fn++)
+        names.push_back(StandinFunctionTable[fn].szName);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+/* The names of the first list that the second lacks (each as often as the
+   first has it more), one a line: what a failure names. */
+static std::string LeftOut(const std::vector<std::string> &names, const std::vector<std::string> &from)
+{
+    std::vector<std::string> left;
+    std::set_difference(names.begin(), names.end(), from.begin(), from.end(), std::back_inserter(left));
+    std::string str;
+    for (const std::string &strName : left)
+        str += strName + "\n";
+    return str;
+}
+
+/* What a module exports by name, in order. */
+static std::vector<std::string> ExportedNames(HMODULE hModule)
+{
+    const BYTE *pbBase = (const BYTE *)hModule;
+    const IMAGE_NT_HEADERS *pNt = (const IMAGE_NT_HEADERS *)(pbBase + ((const IMAGE_DOS_HEADER *)pbBase)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY *pDir = &pNt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    std::vector<std::string> names;
+    if (pDir->VirtualAddress == 0)
+        return names;
+    const IMAGE_EXPORT_DIRECTORY *pExports = (const IMAGE_EXPORT_DIRECTORY *)(pbBase + pDir->VirtualAddress);
+    const DWORD *adwName = (const DWORD *)(pbBase + pExports->AddressOfNames);
+    for (DWORD i = 0; i < pExports->NumberOfNames; i++)
+        names.push_back((const char *)(pbBase + adwName[i]));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+/* The import library of the demos is made from tolvane.def alone, written by
+   hand as tolvane.h is: it names each function of the table once, and
+   nothing else. */
+TEST(StandinDll, DefinitionNamesExactlyTheTablesFunctions)
+{
+    std::string strDef = ReadFileBytes(TOLVANE_DEF_FILE);
+    ASSERT_FALSE(strDef.empty()) << TOLVANE_DEF_FILE;
+    std::vector<std::string> names;
+    bool bExports = false;
+    size_t iLine = 0;
+    while (iLine < strDef.size()) {
+        size_t iEnd = strDef.find('\n', iLine);
+        if (iEnd == std::string::npos)
+            iEnd = strDef.size();
+        std::string strLine = strDef.substr(iLine, iEnd - iLine);
+        iLine = iEnd + 1;
+        strLine = strLine.substr(0, strLine.find(';'));
+        size_t iFirst = strLine.find_first_not_of(" \t\r");
+        if (iFirst == std::string::npos)
+            continue;
+        std::string strWord = strLine.substr(iFirst, strLine.find_first_of(" \t\r=@", iFirst) - iFirst);
+        if (bExports)
+            names.push_back(strWord);
+        else
+            bExports = strWord == "EXPORTS";
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ("", LeftOut(TableFunctions(), names)) << "of the table, not in " << TOLVANE_DEF_FILE;
+    EXPECT_EQ("", LeftOut(names, TableFunctions())) << "in " << TOLVANE_DEF_FILE << ", not of the table (or twice)";
+}
+
+/* The built DLL: every function exported by its plain name, and nothing
+   else, and its settings read from the environment as it loads. */
 TEST(StandinDll, ExportsEveryFunctionAndReadsItsSettings)
 {
     char szPath[MAX_PATH];
@@ -196,6 +269,7 @@ TEST(StandinDll, ExportsEveryFunctionAndReadsItsSettings)
     for (int fn = 0; fn < FN_COUNT; fn++)
         EXPECT_TRUE(GetProcAddress(hDll, StandinFunctionTable[fn].szName) != NULL)
             << StandinFunctionTable[fn].szName;
+    EXPECT_EQ("", LeftOut(ExportedNames(hDll), TableFunctions())) << "exported, not of the table";
 
     typedef int(__cdecl * OpenFunction)(int, int, const char *);
     OpenFunction pfnOpen = (OpenFunction)GetProcAddress(hDll, "WDOCUMENT_Open");
