@@ -1,7 +1,19 @@
-/* function_table.cpp - what every function takes, answers and acts on, kept
-   apart from the calls so that code built on other systems can use it too. */
+/* function_table.cpp - each function's name, the kinds of its arguments and
+   its default result, made from the table and kept apart from the calls so
+   that code built on other systems can use it too. */
 #include "standin.h"
 
-#define STANDIN_INFO(name, kinds, result, family) { #name, kinds, result, STANDIN_##family },
-const struct StandinFunctionInfo StandinFunctionTable[FN_COUNT] = { STANDIN_FUNCTIONS(STANDIN_INFO) };
+#define STANDIN_KIND_N(name) "N"
+#define STANDIN_KIND_T(name) "T"
+
+/* The journal holds no more words than that. */
+#define STANDIN_FITS(name, result, where, handler, parameters) \
+    static_assert(sizeof("" parameters) - 1 <= STANDIN_MAX_ARGS, #name " takes more than STANDIN_MAX_ARGS arguments");
+STANDIN_FUNCTIONS(STANDIN_FITS, STANDIN_KIND_N, STANDIN_KIND_T)
+#undef STANDIN_FITS
+
+#define STANDIN_INFO(name, result, where, handler, parameters) { #name, "" parameters, result },
+const struct StandinFunctionInfo StandinFunctionTable[FN_COUNT] = {
+    STANDIN_FUNCTIONS(STANDIN_INFO, STANDIN_KIND_N, STANDIN_KIND_T)
+};
 #undef STANDIN_INFO

@@ -1,11 +1,11 @@
 /*
- * functions.cpp - the library's functions, each journaled with its arguments
- * and answered from the script or the default.
+ * functions.cpp - the library's functions, made from the table
+ * (function_table.h): each journaled with its arguments, acted on by its
+ * handler and answered from the script or the default.
  *
  * Calls from several threads take turns, each whole (call_lock.cpp).
  */
 #include <windows.h>
-#include <stdarg.h>
 
 #include "tolvane.h"
 #include "standin.h"
@@ -32,113 +32,72 @@ void StandinShutdown(void)
     AgentShutdown();
 }
 
-/* The last named parameter is an int: va_start on one of enum type, which
-   may be promoted, is undefined. */
-int StandinCall(int nFunction, ...)
+/* A call begins: the lock is taken, to be held until CallEnd, and *pnResult
+   is the result it will answer; answers whether that is scripted. */
+static int CallBegin(enum StandinFunction fn, int *pnResult)
 {
-    enum StandinFunction fn = (enum StandinFunction)nFunction;
-    union StandinWord aArg[STANDIN_MAX_ARGS] = {};
-    va_list args;
-    int nResult;
-
-    va_start(args, nFunction);
-    for (int i = 0; StandinFunctionTable[fn].szKinds[i] != '\0'; i++) {
-        if (StandinFunctionTable[fn].szKinds[i] == 'T')
-            aArg[i].sz = va_arg(args, const char *);
-        else
-            aArg[i].n = va_arg(args, int);
-    }
-    va_end(args);
-
     CallLockEnter();
-    int bScripted = ResultsNext(fn, &nResult);
-    if (StandinFunctionTable[fn].family == STANDIN_DOCUMENT)
-        DocumentCall(fn, aArg, &nResult, bScripted);
-    else
-        AgentCall(fn, aArg, &nResult, bScripted);
-    JournalCall(fn, aArg, nResult);
+    return ResultsNext(fn, pnResult);
+}
+
+/* A call ends: its journal line, then the lock is let go. */
+static int CallEnd(enum StandinFunction fn, const union StandinWord *aWord, int nResult)
+{
+    JournalCall(fn, aWord, nResult);
     CallLockLeave();
     return nResult;
 }
 
-int __cdecl WDOCUMENT_Open(int n1, int n2, const char *szFileName)
-{ return StandinCall(FN_WDOCUMENT_Open, n1, n2, szFileName); }
-int __cdecl WDOCUMENT_ChangeView(int nView)
-{ return StandinCall(FN_WDOCUMENT_ChangeView, nView); }
-int __cdecl WDOCUMENT_PrintCurrentPage(void)
-{ return StandinCall(FN_WDOCUMENT_PrintCurrentPage); }
-int __cdecl WDOCUMENT_Close(void)
-{ return StandinCall(FN_WDOCUMENT_Close); }
-int __cdecl WSETTING_SetOnOff(int nSetting, int nOn, int n3)
-{ return StandinCall(FN_WSETTING_SetOnOff, nSetting, nOn, n3); }
+/* The parameters below are each written with a comma before them; this
+   drops the first.  (EXPAND has the commas part the arguments in Visual
+   Studio's traditional preprocessor too.) */
+#define DROP_FIRST_(first, ...) __VA_ARGS__
+#define EXPAND(x) x
+#define AFTER_FIRST(...) EXPAND(DROP_FIRST_(__VA_ARGS__))
 
-int __cdecl WFONT_SetRangeFont(const char *szFont, int n1, int n2, int n3, int n4,
-                               int n5, int n6, int n7, int n8)
-{ return StandinCall(FN_WFONT_SetRangeFont, szFont, n1, n2, n3, n4, n5, n6, n7, n8); }
-int __cdecl WFONT_SetFont(const char *szFont, int n1, int n2, int n3, int n4,
-                          int n5, int n6, int n7, int n8)
-{ return StandinCall(FN_WFONT_SetFont, szFont, n1, n2, n3, n4, n5, n6, n7, n8); }
-int __cdecl WFONT_SetName(const char *szFont)
-{ return StandinCall(FN_WFONT_SetName, szFont); }
-int __cdecl WFONT_SetSize(int nSize)
-{ return StandinCall(FN_WFONT_SetSize, nSize); }
-int __cdecl WFONT_SetColourIndex(int nIndex)
-{ return StandinCall(FN_WFONT_SetColourIndex, nIndex); }
-int __cdecl WFONT_SetColour(int nColour)
-{ return StandinCall(FN_WFONT_SetColour, nColour); }
-int __cdecl WFONT_SetOnOff(int nAttribute, int nOn)
-{ return StandinCall(FN_WFONT_SetOnOff, nAttribute, nOn); }
+/* tolvane.h is written by hand: each function of the table must be declared
+   there (or decltype finds no such name), and as the table has it (a C
+   function declared again with another type does not compile). */
+#define TYPE_N(name) , int
+#define TYPE_T(name) , const char *
+#define AS_DECLARED(name, result, where, handler, parameters) \
+    typedef decltype(name) name##_AsDeclared; \
+    extern "C" int __cdecl name(AFTER_FIRST(parameters));
+STANDIN_FUNCTIONS(AS_DECLARED, TYPE_N, TYPE_T)
 
-int __cdecl WPARAGRAPH_Add(void)
-{ return StandinCall(FN_WPARAGRAPH_Add); }
-int __cdecl WPARAGRAPH_Insert(void)
-{ return StandinCall(FN_WPARAGRAPH_Insert); }
-int __cdecl WPARAGRAPH_Align(int nAlignment)
-{ return StandinCall(FN_WPARAGRAPH_Align, nAlignment); }
-int __cdecl WPARAGRAPH_AddShape(int n1, int n2, int n3, int n4, int n5,
-                                int n6, int n7, int n8, int n9, int n10)
-{ return StandinCall(FN_WPARAGRAPH_AddShape, n1, n2, n3, n4, n5, n6, n7, n8, n9, n10); }
-int __cdecl WPARAGRAPH_AddPicture(const char *szFileName, int n1, int n2, int n3, int n4,
-                                  int n5, int n6, int n7, int n8)
-{ return StandinCall(FN_WPARAGRAPH_AddPicture, szFileName, n1, n2, n3, n4, n5, n6, n7, n8); }
+/* A call's arguments as the journal has them, words in order. */
+#define WORD_N(name) (pWord++)->n = pArgs->name;
+#define WORD_T(name) (pWord++)->sz = pArgs->name;
+#define WORDS(name, result, where, handler, parameters) \
+    static void WordsOf_##name(const struct name##_Args *pArgs, union StandinWord *pWord) \
+    { \
+        (void)pArgs; \
+        (void)pWord; \
+        parameters \
+    }
+STANDIN_FUNCTIONS(WORDS, WORD_N, WORD_T)
 
-int __cdecl WTEXT_WriteText(const char *szText)
-{ return StandinCall(FN_WTEXT_WriteText, szText); }
-int __cdecl WTEXT_WriteBorderedText(const char *szText, int n1, int n2, int n3, int n4,
-                                    int n5, int n6, int n7, int n8, int n9)
-{ return StandinCall(FN_WTEXT_WriteBorderedText, szText, n1, n2, n3, n4, n5, n6, n7, n8, n9); }
-int __cdecl WINSERT_AutoText(const char *szEntry)
-{ return StandinCall(FN_WINSERT_AutoText, szEntry); }
-int __cdecl WINSERT_DateTime(const char *szFormat, int n1, int n2)
-{ return StandinCall(FN_WINSERT_DateTime, szFormat, n1, n2); }
-int __cdecl WINSERT_Symbol(int nCharacter, const char *szFont, int n3, int n4)
-{ return StandinCall(FN_WINSERT_Symbol, nCharacter, szFont, n3, n4); }
-int __cdecl WINSERT_HyperLink(const char *szAddress, const char *szScreenTip,
-                              const char *szDisplayText)
-{ return StandinCall(FN_WINSERT_HyperLink, szAddress, szScreenTip, szDisplayText); }
+/* What acts on a call, as the table says. */
+#define HANDLED_IN_OPEN DocumentCall
+#define HANDLED_IN_DOCUMENT DocumentCall
+#define HANDLED_IN_EDIT DocumentCall
+#define HANDLED_IN_AGENT AgentCall
 
-int __cdecl WAGENT_SetUp(const char *szHeading, int n1, int n2,
-                         const char *szItem1, const char *szItem2, const char *szItem3,
-                         const char *szItem4, const char *szItem5, int n3, int n4)
-{ return StandinCall(FN_WAGENT_SetUp, szHeading, n1, n2, szItem1, szItem2, szItem3, szItem4, szItem5, n3, n4); }
-
-int __cdecl SPEECH_Open(const char *szCharacter)
-{ return StandinCall(FN_SPEECH_Open, szCharacter); }
-int __cdecl SPEECH_StopAnimation(void)
-{ return StandinCall(FN_SPEECH_StopAnimation); }
-int __cdecl SPEECH_Close(void)
-{ return StandinCall(FN_SPEECH_Close); }
-int __cdecl AGENT_Speak(const char *szText, int n)
-{ return StandinCall(FN_AGENT_Speak, szText, n); }
-int __cdecl AGENT_Think(const char *szText, int n)
-{ return StandinCall(FN_AGENT_Think, szText, n); }
-int __cdecl AGENT_Animate(int nAnimation)
-{ return StandinCall(FN_AGENT_Animate, nAnimation); }
-int __cdecl AGENT_MoveTo(int nX, int nY)
-{ return StandinCall(FN_AGENT_MoveTo, nX, nY); }
-int __cdecl AGENT_GestureAt(int nX, int nY)
-{ return StandinCall(FN_AGENT_GestureAt, nX, nY); }
-int __cdecl AGENT_ShowPopupMenu(int nX, int nY)
-{ return StandinCall(FN_AGENT_ShowPopupMenu, nX, nY); }
-int __cdecl AGENT_Hide(int n1, int n2)
-{ return StandinCall(FN_AGENT_Hide, n1, n2); }
+/* The exported functions.  Each parameter is written "int(nView)", which is
+   both how the function declares it and, in the braces, its value: one list
+   makes the function and fills the struct of its arguments. */
+typedef const char *StandinText;
+#define PARAMETER_N(name) , int(name)
+#define PARAMETER_T(name) , StandinText(name)
+#define EXPORTED(name, result, where, handler, parameters) \
+    int __cdecl name(AFTER_FIRST(parameters)) \
+    { \
+        const struct name##_Args args = { AFTER_FIRST(parameters) }; \
+        union StandinWord aWord[STANDIN_MAX_ARGS] = {}; \
+        WordsOf_##name(&args, aWord); \
+        int nResult; \
+        int bScripted = CallBegin(FN_##name, &nResult); \
+        HANDLED_IN_##where(FN_##name, aWord, &nResult, bScripted); \
+        return CallEnd(FN_##name, aWord, nResult); \
+    }
+STANDIN_FUNCTIONS(EXPORTED, PARAMETER_N, PARAMETER_T)
