@@ -77,12 +77,6 @@ STANDIN_FUNCTIONS(AS_DECLARED, TYPE_N, TYPE_T)
     }
 STANDIN_FUNCTIONS(WORDS, WORD_N, WORD_T)
 
-/* What acts on a call, as the table says. */
-#define HANDLED_IN_OPEN DocumentCall
-#define HANDLED_IN_DOCUMENT DocumentCall
-#define HANDLED_IN_EDIT DocumentCall
-#define HANDLED_IN_AGENT AgentCall
-
 /* The exported functions.  Each parameter is written "int(nView)", which is
    both how the function declares it and, in the braces, its value: one list
    makes the function and fills the struct of its arguments. */
@@ -97,7 +91,7 @@ typedef const char *StandinText;
         WordsOf_##name(&args, aWord); \
         int nResult; \
         int bScripted = CallBegin(FN_##name, &nResult); \
-        HANDLED_IN_##where(FN_##name, aWord, &nResult, bScripted); \
+        STANDIN_CALL_##where(name)(&args, &nResult, bScripted); \
         return CallEnd(FN_##name, aWord, nResult); \
     }
 STANDIN_FUNCTIONS(EXPORTED, PARAMETER_N, PARAMETER_T)

@@ -25,16 +25,24 @@ void ResultsParse(const char *szResults);
 int ResultsNext(int fn, int *pnResult);
 
 /*
- * What acts on a call beyond the journal.  *pnResult holds the result the
- * call will answer: the scripted one (bScripted), which must stand, or the
- * default, which the behaviour may replace.  Notes it journals come before
- * the call's own line.
+ * What acts on a call beyond the journal: for each function of the table,
+ * DocumentCall_<name> (document.cpp) or AgentCall_<name> (agent.cpp), as its
+ * row says.  *pnResult holds the result the call will answer: the scripted
+ * one (bScripted), which must stand, or the default, which the behaviour may
+ * replace.  Notes it journals come before the call's own line.
  */
+#define STANDIN_CALL_OPEN(name) DocumentCall_##name
+#define STANDIN_CALL_DOCUMENT(name) DocumentCall_##name
+#define STANDIN_CALL_EDIT(name) DocumentCall_##name
+#define STANDIN_CALL_AGENT(name) AgentCall_##name
+#define STANDIN_DECLARE_CALL(name, result, where, handler, parameters) \
+    void STANDIN_CALL_##where(name)(const struct name##_Args *pArgs, int *pnResult, int bScripted);
+STANDIN_FUNCTIONS(STANDIN_DECLARE_CALL, STANDIN_NOTHING, STANDIN_NOTHING)
+#undef STANDIN_DECLARE_CALL
+
 void DocumentConfigure(void);
-void DocumentCall(enum StandinFunction fn, const union StandinWord *aArg, int *pnResult, int bScripted);
 void DocumentShutdown(void);
 void AgentConfigure(void);
-void AgentCall(enum StandinFunction fn, const union StandinWord *aArg, int *pnResult, int bScripted);
 void AgentShutdown(void);
 
 #endif

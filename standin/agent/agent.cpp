@@ -148,62 +148,91 @@ void AgentConfigure(void)
     bQuiet = QuietSetting();
 }
 
-void AgentCall(enum StandinFunction fn, const union StandinWord *aArg, int *pnResult, int bScripted)
+/* Live, a call answers whether the character took it: 0 with none open. */
+static void AnswerLive(int nLive, int *pnResult, int bScripted)
 {
-    int nLive;
-
-    if (bQuiet)
-        return;
-    switch (fn) {
-    case FN_WAGENT_SetUp: {
-        /* A scripted answer stands: no balloon asks for another. */
-        const char *const aszItem[5] = { aArg[3].sz, aArg[4].sz, aArg[5].sz, aArg[6].sz, aArg[7].sz };
-        char szError[300];
-        if (!bScripted && !QuestionAsk(aArg[0].sz, aArg[1].n, aszItem, aArg[8].n, aArg[9].n, pnResult))
-            JournalNote("agent: cannot show the question balloon: %s",
-                        SystemMessage(GetLastError(), szError, sizeof szError));
-        return;
-    }
-    case FN_SPEECH_Open:
-        /* An open the script fails opens nothing. */
-        if (bScripted && *pnResult == 0)
-            return;
-        nLive = Open(aArg[0].sz);
-        break;
-    case FN_SPEECH_Close:
-        nLive = Close();
-        break;
-    case FN_SPEECH_StopAnimation:
-        nLive = Stop();
-        break;
-    case FN_AGENT_Speak:
-        nLive = Queue(REQUEST_SPEAK, 0, 0, aArg[0].sz != NULL ? aArg[0].sz : "");
-        break;
-    case FN_AGENT_Think:
-        nLive = Queue(REQUEST_THINK, 0, 0, aArg[0].sz != NULL ? aArg[0].sz : "");
-        break;
-    case FN_AGENT_Animate:
-        nLive = Queue(REQUEST_ANIMATE, aArg[0].n, 0, NULL);
-        break;
-    case FN_AGENT_MoveTo:
-        nLive = Queue(REQUEST_MOVE, aArg[0].n, aArg[1].n, NULL);
-        break;
-    case FN_AGENT_GestureAt:
-        nLive = Queue(REQUEST_GESTURE, aArg[0].n, aArg[1].n, NULL);
-        break;
-    case FN_AGENT_ShowPopupMenu:
-        nLive = Queue(REQUEST_MENU, aArg[0].n, aArg[1].n, NULL);
-        break;
-    case FN_AGENT_Hide:
-        nLive = Queue(REQUEST_HIDE, aArg[0].n, aArg[1].n, NULL);
-        break;
-    default:
-        return;
-    }
-    /* Live, a call answers whether the character took it: 0 with none open. */
     if (!bScripted)
         *pnResult = nLive;
 }
+
+static void AskQuestion(const struct WAGENT_SetUp_Args *pArgs, int *pnResult, int bScripted)
+{
+    /* A scripted answer stands: no balloon asks for another. */
+    const char *const aszItem[5] = { pArgs->szItem1, pArgs->szItem2, pArgs->szItem3, pArgs->szItem4, pArgs->szItem5 };
+    char szError[300];
+    if (!bScripted && !QuestionAsk(pArgs->szHeading, pArgs->nIcon, aszItem, pArgs->x, pArgs->y, pnResult))
+        JournalNote("agent: cannot show the question balloon: %s",
+                    SystemMessage(GetLastError(), szError, sizeof szError));
+}
+
+static void OpenCharacter(const struct SPEECH_Open_Args *pArgs, int *pnResult, int bScripted)
+{
+    /* An open the script fails opens nothing. */
+    if (bScripted && *pnResult == 0)
+        return;
+    AnswerLive(Open(pArgs->szCharacter), pnResult, bScripted);
+}
+
+static void CloseCharacter(const struct SPEECH_Close_Args *pArgs, int *pnResult, int bScripted)
+{
+    (void)pArgs;
+    AnswerLive(Close(), pnResult, bScripted);
+}
+
+static void StopAnimation(const struct SPEECH_StopAnimation_Args *pArgs, int *pnResult, int bScripted)
+{
+    (void)pArgs;
+    AnswerLive(Stop(), pnResult, bScripted);
+}
+
+static void Speak(const struct AGENT_Speak_Args *pArgs, int *pnResult, int bScripted)
+{
+    AnswerLive(Queue(REQUEST_SPEAK, 0, 0, pArgs->szText != NULL ? pArgs->szText : ""), pnResult, bScripted);
+}
+
+static void Think(const struct AGENT_Think_Args *pArgs, int *pnResult, int bScripted)
+{
+    AnswerLive(Queue(REQUEST_THINK, 0, 0, pArgs->szText != NULL ? pArgs->szText : ""), pnResult, bScripted);
+}
+
+static void Animate(const struct AGENT_Animate_Args *pArgs, int *pnResult, int bScripted)
+{
+    AnswerLive(Queue(REQUEST_ANIMATE, pArgs->nAnimation, 0, NULL), pnResult, bScripted);
+}
+
+static void MoveTo(const struct AGENT_MoveTo_Args *pArgs, int *pnResult, int bScripted)
+{
+    AnswerLive(Queue(REQUEST_MOVE, pArgs->x, pArgs->y, NULL), pnResult, bScripted);
+}
+
+static void GestureAt(const struct AGENT_GestureAt_Args *pArgs, int *pnResult, int bScripted)
+{
+    AnswerLive(Queue(REQUEST_GESTURE, pArgs->x, pArgs->y, NULL), pnResult, bScripted);
+}
+
+static void ShowPopupMenu(const struct AGENT_ShowPopupMenu_Args *pArgs, int *pnResult, int bScripted)
+{
+    AnswerLive(Queue(REQUEST_MENU, pArgs->x, pArgs->y, NULL), pnResult, bScripted);
+}
+
+static void Hide(const struct AGENT_Hide_Args *pArgs, int *pnResult, int bScripted)
+{
+    AnswerLive(Queue(REQUEST_HIDE, pArgs->n1, pArgs->n2, NULL), pnResult, bScripted);
+}
+
+/* Each agent function's AgentCall_<name>, made from the table: its handler,
+   unless quiet. */
+#define AGENT_CALL_AGENT(name, handler) \
+    void AgentCall_##name(const struct name##_Args *pArgs, int *pnResult, int bScripted) \
+    { \
+        if (!bQuiet) \
+            handler(pArgs, pnResult, bScripted); \
+    }
+#define AGENT_CALL_OPEN(name, handler)
+#define AGENT_CALL_DOCUMENT(name, handler)
+#define AGENT_CALL_EDIT(name, handler)
+#define AGENT_CALL(name, result, where, handler, parameters) AGENT_CALL_##where(name, handler)
+STANDIN_FUNCTIONS(AGENT_CALL, STANDIN_NOTHING, STANDIN_NOTHING)
 
 /*
  * The process is ending (DLL_PROCESS_DETACH): its other threads are gone

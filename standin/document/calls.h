@@ -81,23 +81,36 @@ void SnapshotsConfigure(void);
    setting or for NULL. */
 void Snapshot(const struct Document *pDoc);
 
-/* ---- The calls of each family: 1 done, or 0 refused with a note ---- */
-
-typedef int CallHandler(struct Document *pDoc, const union StandinWord *aArg, const char *szName);
+/* ---- The handlers of each family, as the table names them: 1 done, or 0
+   refused with a note; document.cpp has the table's own few ---- */
 
 /* opening.cpp: WDOCUMENT_Open, which has no document to go to. */
-void OpenCall(const union StandinWord *aArg, int *pnResult, int bScripted);
+void OpenCall(const struct WDOCUMENT_Open_Args *pArgs, int *pnResult, int bScripted);
 
 /* format_calls.cpp */
-CallHandler ChangeView, SetSetting, SetFont, SetRangeFont, SetFontName, SetFontSize, SetColourIndex, SetColour,
-    SetAttribute, Align;
+int ChangeView(struct Document *pDoc, const struct WDOCUMENT_ChangeView_Args *pArgs, const char *szName);
+int SetSetting(struct Document *pDoc, const struct WSETTING_SetOnOff_Args *pArgs, const char *szName);
+int SetFont(struct Document *pDoc, const struct WFONT_SetFont_Args *pArgs, const char *szName);
+int SetRangeFont(struct Document *pDoc, const struct WFONT_SetRangeFont_Args *pArgs, const char *szName);
+int SetFontName(struct Document *pDoc, const struct WFONT_SetName_Args *pArgs, const char *szName);
+int SetFontSize(struct Document *pDoc, const struct WFONT_SetSize_Args *pArgs, const char *szName);
+int SetColourIndex(struct Document *pDoc, const struct WFONT_SetColourIndex_Args *pArgs, const char *szName);
+int SetColour(struct Document *pDoc, const struct WFONT_SetColour_Args *pArgs, const char *szName);
+int SetAttribute(struct Document *pDoc, const struct WFONT_SetOnOff_Args *pArgs, const char *szName);
+int Align(struct Document *pDoc, const struct WPARAGRAPH_Align_Args *pArgs, const char *szName);
 /* The character set a font's name says: the symbol set for symbol fonts, else -1. */
 int FontCharSet(const char *szFont);
 
 /* text_calls.cpp */
-CallHandler WriteText, WriteBorderedText, InsertAutoText, InsertDateTime, InsertSymbol, InsertHyperLink;
+int WriteText(struct Document *pDoc, const struct WTEXT_WriteText_Args *pArgs, const char *szName);
+int WriteBorderedText(struct Document *pDoc, const struct WTEXT_WriteBorderedText_Args *pArgs, const char *szName);
+int InsertAutoText(struct Document *pDoc, const struct WINSERT_AutoText_Args *pArgs, const char *szName);
+int InsertDateTime(struct Document *pDoc, const struct WINSERT_DateTime_Args *pArgs, const char *szName);
+int InsertSymbol(struct Document *pDoc, const struct WINSERT_Symbol_Args *pArgs, const char *szName);
+int InsertHyperLink(struct Document *pDoc, const struct WINSERT_HyperLink_Args *pArgs, const char *szName);
 
 /* drawing_calls.cpp */
-CallHandler AddShape, AddPicture;
+int AddShape(struct Document *pDoc, const struct WPARAGRAPH_AddShape_Args *pArgs, const char *szName);
+int AddPicture(struct Document *pDoc, const struct WPARAGRAPH_AddPicture_Args *pArgs, const char *szName);
 
 #endif

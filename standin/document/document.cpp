@@ -3,10 +3,10 @@
  * of each open document and writes it as RTF into the output folder when the
  * document is closed, when its page is printed (a numbered print file) and,
  * for what is still open, when the process ends; with TOLVANE_SNAPSHOTS, also
- * as it stands after each call (snapshots.cpp).  This file holds the table
- * of calls; each family of calls has a file of its own (format_calls.cpp,
- * text_calls.cpp, drawing_calls.cpp, opening.cpp), as do the open documents
- * and the files written.
+ * as it stands after each call (snapshots.cpp).  This file takes each call
+ * to its handler, as the table (function_table.h) says; each family of calls
+ * has a file of its own (format_calls.cpp, text_calls.cpp, drawing_calls.cpp,
+ * opening.cpp), as do the open documents and the files written.
  *
  * The meanings of the integer arguments are ours (docs/documents.md).  A call
  * that cannot do what it was asked says why in a "# " journal line and
@@ -26,9 +26,9 @@ static int Save(const struct Document *pDoc, const char *szContext, const char *
 }
 
 /* The stand-in lays out no pages: a print file holds the whole document. */
-static int Print(struct Document *pDoc, const union StandinWord *aArg, const char *szName)
+static int Print(struct Document *pDoc, const struct WDOCUMENT_PrintCurrentPage_Args *pArgs, const char *szName)
 {
-    (void)aArg;
+    (void)pArgs;
     int n = 0;
     if (!SaveAs(pDoc, "-print", pDoc->cPrints + 1, 0, &n, szName, "printed"))
         return 0;
@@ -36,61 +36,30 @@ static int Print(struct Document *pDoc, const union StandinWord *aArg, const cha
     return 1;
 }
 
-static int Close(struct Document *pDoc, const union StandinWord *aArg, const char *szName)
+static int Close(struct Document *pDoc, const struct WDOCUMENT_Close_Args *pArgs, const char *szName)
 {
-    (void)aArg;
+    (void)pArgs;
     if (!Save(pDoc, szName, "saved"))
         return 0;     /* it stays open, to be saved at the end */
     CloseActiveDocument();
     return 1;
 }
 
-static int AddParagraph(struct Document *pDoc, const union StandinWord *aArg, const char *szName)
+static int AddParagraph(struct Document *pDoc, const struct WPARAGRAPH_Add_Args *pArgs, const char *szName)
 {
-    (void)aArg;
+    (void)pArgs;
     if (!DocEndParagraph(pDoc))
         return Refuse("%s: out of memory: no paragraph added", szName);
     return 1;
 }
 
-static int InsertParagraph(struct Document *pDoc, const union StandinWord *aArg, const char *szName)
+static int InsertParagraph(struct Document *pDoc, const struct WPARAGRAPH_Insert_Args *pArgs, const char *szName)
 {
-    (void)aArg;
+    (void)pArgs;
     if (!DocInsertParagraph(pDoc))
         return Refuse("%s: out of memory: no paragraph inserted", szName);
     return 1;
 }
-
-/* Each call on the open document: what does it, and whether it changes what
-   the document holds (which a read-only one refuses). */
-static const struct {
-    enum StandinFunction fn;
-    CallHandler *pfnHandler;
-    int bEdits;
-} aCalls[] = {
-    { FN_WDOCUMENT_ChangeView, ChangeView, 0 },
-    { FN_WDOCUMENT_PrintCurrentPage, Print, 0 },
-    { FN_WDOCUMENT_Close, Close, 0 },
-    { FN_WSETTING_SetOnOff, SetSetting, 0 },
-    { FN_WFONT_SetRangeFont, SetRangeFont, 0 },
-    { FN_WFONT_SetFont, SetFont, 0 },
-    { FN_WFONT_SetName, SetFontName, 0 },
-    { FN_WFONT_SetSize, SetFontSize, 0 },
-    { FN_WFONT_SetColourIndex, SetColourIndex, 0 },
-    { FN_WFONT_SetColour, SetColour, 0 },
-    { FN_WFONT_SetOnOff, SetAttribute, 0 },
-    { FN_WPARAGRAPH_Add, AddParagraph, 1 },
-    { FN_WPARAGRAPH_Insert, InsertParagraph, 1 },
-    { FN_WPARAGRAPH_Align, Align, 1 },
-    { FN_WPARAGRAPH_AddShape, AddShape, 1 },
-    { FN_WPARAGRAPH_AddPicture, AddPicture, 1 },
-    { FN_WTEXT_WriteText, WriteText, 1 },
-    { FN_WTEXT_WriteBorderedText, WriteBorderedText, 1 },
-    { FN_WINSERT_AutoText, InsertAutoText, 1 },
-    { FN_WINSERT_DateTime, InsertDateTime, 1 },
-    { FN_WINSERT_Symbol, InsertSymbol, 1 },
-    { FN_WINSERT_HyperLink, InsertHyperLink, 1 },
-};
 
 /* Starts afresh: what was open is dropped unsaved. */
 void DocumentConfigure(void)
@@ -100,37 +69,61 @@ void DocumentConfigure(void)
     SnapshotsConfigure();
 }
 
-void DocumentCall(enum StandinFunction fn, const union StandinWord *aArg, int *pnResult, int bScripted)
+/* The open document a call goes to, or NULL when it does nothing: the
+   script failed it, none is open (which a print and a close say), or it
+   would change one that is open read-only (refused). */
+static struct Document *DocumentToCall(enum StandinFunction fn, int bEdits, int *pnResult, int bScripted)
 {
     const char *szName = StandinFunctionTable[fn].szName;
     if (bScripted && *pnResult == 0)
-        return;     /* a scripted failure did nothing */
-    if (fn == FN_WDOCUMENT_Open) {
-        OpenCall(aArg, pnResult, bScripted);
-        Snapshot(ActiveDocument());
-        return;
-    }
+        return NULL;    /* a scripted failure did nothing */
     struct Document *pDoc = ActiveDocument();
     if (pDoc == NULL) {
         if (fn == FN_WDOCUMENT_PrintCurrentPage || fn == FN_WDOCUMENT_Close)
             JournalNote("%s: no document is open", szName);
-        return;
+        return NULL;
     }
-    for (size_t i = 0; i < sizeof aCalls / sizeof aCalls[0]; i++) {
-        if (aCalls[i].fn != fn)
-            continue;
-        int bDone;
-        if (pDoc->bReadOnly && aCalls[i].bEdits)
-            bDone = Refuse("%s: %s is open read-only: unchanged", szName, pDoc->szTitle);
-        else
-            bDone = aCalls[i].pfnHandler(pDoc, aArg, szName);
-        if (!bDone && !bScripted)
+    if (pDoc->bReadOnly && bEdits) {
+        Refuse("%s: %s is open read-only: unchanged", szName, pDoc->szTitle);
+        if (!bScripted)
             *pnResult = 0;
-        if (bDone && fn != FN_WDOCUMENT_Close)   /* a closed one is gone, as it last stood */
-            Snapshot(pDoc);
-        return;
+        return NULL;
     }
+    return pDoc;
 }
+
+/* A call its handler did (bDone) or refused. */
+static void DocumentCalled(enum StandinFunction fn, struct Document *pDoc, int bDone, int *pnResult, int bScripted)
+{
+    if (!bDone && !bScripted)
+        *pnResult = 0;
+    if (bDone && fn != FN_WDOCUMENT_Close)   /* a closed one is gone, as it last stood */
+        Snapshot(pDoc);
+}
+
+/* Each document function's DocumentCall_<name>, made from the table: the
+   open goes to its handler unless the script failed it, the others to their
+   handler on the open document. */
+#define DOCUMENT_CALL_OPEN(name, handler) \
+    void DocumentCall_##name(const struct name##_Args *pArgs, int *pnResult, int bScripted) \
+    { \
+        if (bScripted && *pnResult == 0) \
+            return; \
+        handler(pArgs, pnResult, bScripted); \
+        Snapshot(ActiveDocument()); \
+    }
+#define DOCUMENT_CALL_ON(name, handler, bEdits) \
+    void DocumentCall_##name(const struct name##_Args *pArgs, int *pnResult, int bScripted) \
+    { \
+        struct Document *pDoc = DocumentToCall(FN_##name, bEdits, pnResult, bScripted); \
+        if (pDoc != NULL) \
+            DocumentCalled(FN_##name, pDoc, handler(pDoc, pArgs, #name), pnResult, bScripted); \
+    }
+#define DOCUMENT_CALL_DOCUMENT(name, handler) DOCUMENT_CALL_ON(name, handler, 0)
+#define DOCUMENT_CALL_EDIT(name, handler) DOCUMENT_CALL_ON(name, handler, 1)
+#define DOCUMENT_CALL_AGENT(name, handler)
+#define DOCUMENT_CALL(name, result, where, handler, parameters) DOCUMENT_CALL_##where(name, handler)
+STANDIN_FUNCTIONS(DOCUMENT_CALL, STANDIN_NOTHING, STANDIN_NOTHING)
 
 /* What is still open is saved, oldest first, each once: one that cannot be
    saved is noted and the others are saved all the same. */

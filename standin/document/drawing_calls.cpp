@@ -61,50 +61,49 @@ static int ValidPlace(int x, int y, int cx, int cy, int nWrap, const char *szNam
     return 1;
 }
 
-/* kind, x, y, width, height, wrapping, filled, line colour, fill colour, shadow */
-int AddShape(struct Document *pDoc, const union StandinWord *aArg, const char *szName)
+int AddShape(struct Document *pDoc, const struct WPARAGRAPH_AddShape_Args *pArgs, const char *szName)
 {
-    int nKind = aArg[0].n;
+    int nKind = pArgs->nShape;
     int nShapeType = 0;
     for (size_t i = 0; i < sizeof aShapes / sizeof aShapes[0]; i++)
         if (aShapes[i].nKind == nKind)
             nShapeType = aShapes[i].nShapeType;
     if (nShapeType == 0)
         return Refuse("%s: shape %d unknown (1 to %d)", szName, nKind, (int)(sizeof aShapes / sizeof aShapes[0]));
-    if (!ValidPlace(aArg[1].n, aArg[2].n, aArg[3].n, aArg[4].n, aArg[5].n, szName))
+    if (!ValidPlace(pArgs->x, pArgs->y, pArgs->cx, pArgs->cy, pArgs->nWrap, szName))
         return 0;
-    if (aArg[3].n == 0 || aArg[4].n == 0)
-        return Refuse("%s: size %d by %d points: a shape needs both", szName, aArg[3].n, aArg[4].n);
-    if (!ValidColour(aArg[7].n, szName, "line colour") || !ValidColour(aArg[8].n, szName, "fill colour"))
+    if (pArgs->cx == 0 || pArgs->cy == 0)
+        return Refuse("%s: size %d by %d points: a shape needs both", szName, pArgs->cx, pArgs->cy);
+    if (!ValidColour(pArgs->nLineColour, szName, "line colour")
+        || !ValidColour(pArgs->nFillColour, szName, "fill colour"))
         return 0;
 
     struct Drawing drawing;
     memset(&drawing, 0, sizeof drawing);
     drawing.nShapeType = nShapeType;
-    drawing.xLeft = DOC_TWIPS_PER_POINT * aArg[1].n;
-    drawing.yTop = DOC_TWIPS_PER_POINT * aArg[2].n;
-    drawing.cx = DOC_TWIPS_PER_POINT * aArg[3].n;
-    drawing.cy = DOC_TWIPS_PER_POINT * aArg[4].n;
-    drawing.wrap = (enum DrawingWrap)aArg[5].n;
-    drawing.bFilled = aArg[6].n != 0;
+    drawing.xLeft = DOC_TWIPS_PER_POINT * pArgs->x;
+    drawing.yTop = DOC_TWIPS_PER_POINT * pArgs->y;
+    drawing.cx = DOC_TWIPS_PER_POINT * pArgs->cx;
+    drawing.cy = DOC_TWIPS_PER_POINT * pArgs->cy;
+    drawing.wrap = (enum DrawingWrap)pArgs->nWrap;
+    drawing.bFilled = pArgs->bFilled != 0;
     drawing.bLine = 1;
     drawing.nLineWidth = DOC_TWIPS_PER_POINT;
-    drawing.crLine = aArg[7].n == -1 ? DOC_RGB(0, 0, 0) : (DocColour)aArg[7].n;
-    drawing.crFill = aArg[8].n == -1 ? DOC_RGB(255, 255, 255) : (DocColour)aArg[8].n;
-    drawing.bShadow = aArg[9].n != 0;
+    drawing.crLine = pArgs->nLineColour == -1 ? DOC_RGB(0, 0, 0) : (DocColour)pArgs->nLineColour;
+    drawing.crFill = pArgs->nFillColour == -1 ? DOC_RGB(255, 255, 255) : (DocColour)pArgs->nFillColour;
+    drawing.bShadow = pArgs->bShadow != 0;
     return AddDrawing(pDoc, &drawing, szName);
 }
 
-/* file, border width, keep proportions, x, y, width, height, wrapping, shadow */
-int AddPicture(struct Document *pDoc, const union StandinWord *aArg, const char *szName)
+int AddPicture(struct Document *pDoc, const struct WPARAGRAPH_AddPicture_Args *pArgs, const char *szName)
 {
-    const char *szFile = aArg[0].sz;
-    int nBorder = aArg[1].n, bKeep = aArg[2].n != 0;
+    const char *szFile = pArgs->szFileName;
+    int nBorder = pArgs->nBorder, bKeep = pArgs->bKeepProportions != 0;
     if (szFile == NULL || szFile[0] == '\0')
         return Refuse("%s: no picture file: nothing inserted", szName);
     if (nBorder < 0 || nBorder > 12)
         return Refuse("%s: border %d points is not 0 to 12: nothing inserted", szName, nBorder);
-    if (!ValidPlace(aArg[3].n, aArg[4].n, aArg[5].n, aArg[6].n, aArg[7].n, szName))
+    if (!ValidPlace(pArgs->x, pArgs->y, pArgs->cx, pArgs->cy, pArgs->nWrap, szName))
         return 0;
 
     struct Drawing drawing;
@@ -113,13 +112,13 @@ int AddPicture(struct Document *pDoc, const union StandinWord *aArg, const char 
     if (!PictureLoad(szFile, &drawing, szWhy, sizeof szWhy))
         return Refuse("%s: the picture %s %s: nothing inserted", szName, szFile, szWhy);
     drawing.nShapeType = DOC_SHAPE_PICTURE;
-    drawing.xLeft = DOC_TWIPS_PER_POINT * aArg[3].n;
-    drawing.yTop = DOC_TWIPS_PER_POINT * aArg[4].n;
+    drawing.xLeft = DOC_TWIPS_PER_POINT * pArgs->x;
+    drawing.yTop = DOC_TWIPS_PER_POINT * pArgs->y;
     /* No size: the picture's own, at 96 pixels to the inch, but no larger
        than the page's text: a header may claim any size. */
-    double cx = aArg[5].n != 0 ? aArg[5].n : drawing.cxPixels * 0.75;
-    double cy = aArg[6].n != 0 ? aArg[6].n : drawing.cyPixels * 0.75;
-    if (aArg[5].n == 0 || aArg[6].n == 0) {
+    double cx = pArgs->cx != 0 ? pArgs->cx : drawing.cxPixels * 0.75;
+    double cy = pArgs->cy != 0 ? pArgs->cy : drawing.cyPixels * 0.75;
+    if (pArgs->cx == 0 || pArgs->cy == 0) {
         double cxTwips = cx * DOC_TWIPS_PER_POINT, cyTwips = cy * DOC_TWIPS_PER_POINT;
         PictureFitPage(&cxTwips, &cyTwips);
         cx = cxTwips / DOC_TWIPS_PER_POINT;
@@ -133,10 +132,10 @@ int AddPicture(struct Document *pDoc, const union StandinWord *aArg, const char 
     /* Never thinner than a twip, however narrow the picture. */
     drawing.cx = cx * DOC_TWIPS_PER_POINT < 1 ? 1 : (int)(DOC_TWIPS_PER_POINT * cx + 0.5);
     drawing.cy = cy * DOC_TWIPS_PER_POINT < 1 ? 1 : (int)(DOC_TWIPS_PER_POINT * cy + 0.5);
-    drawing.wrap = (enum DrawingWrap)aArg[7].n;
+    drawing.wrap = (enum DrawingWrap)pArgs->nWrap;
     drawing.bLine = nBorder > 0;
     drawing.nLineWidth = DOC_TWIPS_PER_POINT * nBorder;
     drawing.crLine = DOC_RGB(0, 0, 0);
-    drawing.bShadow = aArg[8].n != 0;
+    drawing.bShadow = pArgs->bShadow != 0;
     return AddDrawing(pDoc, &drawing, szName);
 }

@@ -10,19 +10,19 @@
 #include "calls.h"
 #include "rtf_words.h"
 
-int ChangeView(struct Document *pDoc, const union StandinWord *aArg, const char *szName)
+int ChangeView(struct Document *pDoc, const struct WDOCUMENT_ChangeView_Args *pArgs, const char *szName)
 {
     static const int anViewKind[] = { 0, 4, 2, 1, 5 };    /* normal, outline, page layout, web layout */
-    int nView = aArg[0].n;
+    int nView = pArgs->nView;
     if (nView < 1 || nView > 4)
         return Refuse("%s: view %d unknown (1 normal, 2 outline, 3 page layout, 4 web layout)", szName, nView);
     pDoc->nViewKind = anViewKind[nView];
     return 1;
 }
 
-int SetSetting(struct Document *pDoc, const union StandinWord *aArg, const char *szName)
+int SetSetting(struct Document *pDoc, const struct WSETTING_SetOnOff_Args *pArgs, const char *szName)
 {
-    int nSetting = aArg[0].n, bOn = aArg[1].n != 0, nScope = aArg[2].n;
+    int nSetting = pArgs->nSetting, bOn = pArgs->bOn != 0, nScope = pArgs->nScope;
     if (nScope != 0 && nScope != 1)
         return Refuse("%s: scope %d unknown (0 this document, 1 also those opened later)", szName, nScope);
     if (nSetting == SETTING_HYPHENATION) {
@@ -55,12 +55,12 @@ int FontCharSet(const char *szFont)
     return -1;
 }
 
-/* font, size, bold, colour, character set, italic, underline, strike, kerning:
-   a whole font, so what it does not name (shadow, capitals...) goes off. */
-static int SetWholeFont(struct Document *pDoc, const union StandinWord *aArg, const char *szName, int bWholeDocument)
+/* A whole font, so what it does not name (shadow, capitals...) goes off. */
+static int SetWholeFont(struct Document *pDoc, const struct WFONT_SetFont_Args *pArgs, const char *szName,
+                        int bWholeDocument)
 {
-    const char *szFont = aArg[0].sz;
-    int nSize = aArg[1].n, nColour = aArg[3].n, nCharSet = aArg[4].n;
+    const char *szFont = pArgs->szFont;
+    int nSize = pArgs->nSize, nColour = pArgs->nColour, nCharSet = pArgs->nCharSet;
     if (szFont == NULL || szFont[0] == '\0')
         return Refuse("%s: no font name: font unchanged", szName);
     if (nSize < 0 || nSize > DOC_MAX_HALF_POINTS / 2)
@@ -79,11 +79,11 @@ static int SetWholeFont(struct Document *pDoc, const union StandinWord *aArg, co
     cf.nHalfPoints = nSize != 0 ? 2 * nSize : pDoc->cf.nHalfPoints;
     cf.crColour = (DocColour)nColour;
     cf.crUnderline = DOC_AUTOMATIC_COLOUR;
-    cf.bBold = aArg[2].n != 0;
-    cf.bItalic = aArg[5].n != 0;
-    cf.nUnderline = aArg[6].n != 0;
-    cf.bStrike = aArg[7].n != 0;
-    cf.bKerning = aArg[8].n != 0;
+    cf.bBold = pArgs->bBold != 0;
+    cf.bItalic = pArgs->bItalic != 0;
+    cf.nUnderline = pArgs->bUnderline != 0;
+    cf.bStrike = pArgs->bStrike != 0;
+    cf.bKerning = pArgs->bKerning != 0;
     cf.bNoProof = pDoc->cf.bNoProof;
     pDoc->cf = cf;
     if (!bWholeDocument)
@@ -105,19 +105,24 @@ static int SetWholeFont(struct Document *pDoc, const union StandinWord *aArg, co
     return 1;
 }
 
-int SetFont(struct Document *pDoc, const union StandinWord *aArg, const char *szName)
+int SetFont(struct Document *pDoc, const struct WFONT_SetFont_Args *pArgs, const char *szName)
 {
-    return SetWholeFont(pDoc, aArg, szName, 0);
+    return SetWholeFont(pDoc, pArgs, szName, 0);
 }
 
-int SetRangeFont(struct Document *pDoc, const union StandinWord *aArg, const char *szName)
+/* The same arguments as WFONT_SetFont's, by the same list. */
+int SetRangeFont(struct Document *pDoc, const struct WFONT_SetRangeFont_Args *pArgs, const char *szName)
 {
-    return SetWholeFont(pDoc, aArg, szName, 1);
+    struct WFONT_SetFont_Args font;
+#define COPY(name) font.name = pArgs->name;
+    STANDIN_WHOLE_FONT(COPY, COPY)
+#undef COPY
+    return SetWholeFont(pDoc, &font, szName, 1);
 }
 
-int SetFontName(struct Document *pDoc, const union StandinWord *aArg, const char *szName)
+int SetFontName(struct Document *pDoc, const struct WFONT_SetName_Args *pArgs, const char *szName)
 {
-    const char *szFont = aArg[0].sz;
+    const char *szFont = pArgs->szFont;
     if (szFont == NULL || szFont[0] == '\0')
         return Refuse("%s: no font name: font unchanged", szName);
     int iFont = DocFont(pDoc, szFont, FontCharSet(szFont));
@@ -127,11 +132,11 @@ int SetFontName(struct Document *pDoc, const union StandinWord *aArg, const char
     return 1;
 }
 
-int SetFontSize(struct Document *pDoc, const union StandinWord *aArg, const char *szName)
+int SetFontSize(struct Document *pDoc, const struct WFONT_SetSize_Args *pArgs, const char *szName)
 {
-    if (aArg[0].n < 1 || aArg[0].n > DOC_MAX_HALF_POINTS / 2)
-        return Refuse("%s: size %d points is not 1 to 1638: size unchanged", szName, aArg[0].n);
-    pDoc->cf.nHalfPoints = 2 * aArg[0].n;
+    if (pArgs->nSize < 1 || pArgs->nSize > DOC_MAX_HALF_POINTS / 2)
+        return Refuse("%s: size %d points is not 1 to 1638: size unchanged", szName, pArgs->nSize);
+    pDoc->cf.nHalfPoints = 2 * pArgs->nSize;
     return 1;
 }
 
@@ -143,36 +148,36 @@ static const DocColour acrStandard[16] = {
     DOC_RGB(0, 0, 255), DOC_RGB(255, 0, 255), DOC_RGB(0, 255, 255), DOC_RGB(255, 255, 255),
 };
 
-int SetColourIndex(struct Document *pDoc, const union StandinWord *aArg, const char *szName)
+int SetColourIndex(struct Document *pDoc, const struct WFONT_SetColourIndex_Args *pArgs, const char *szName)
 {
-    if (aArg[0].n < 0 || aArg[0].n > 15)
-        return Refuse("%s: colour index %d is not 0 to 15: colour unchanged", szName, aArg[0].n);
-    pDoc->cf.crColour = acrStandard[aArg[0].n];
+    if (pArgs->nIndex < 0 || pArgs->nIndex > 15)
+        return Refuse("%s: colour index %d is not 0 to 15: colour unchanged", szName, pArgs->nIndex);
+    pDoc->cf.crColour = acrStandard[pArgs->nIndex];
     return 1;
 }
 
-int SetColour(struct Document *pDoc, const union StandinWord *aArg, const char *szName)
+int SetColour(struct Document *pDoc, const struct WFONT_SetColour_Args *pArgs, const char *szName)
 {
-    if (!ValidColour(aArg[0].n, szName, "colour"))
+    if (!ValidColour(pArgs->nColour, szName, "colour"))
         return 0;
-    pDoc->cf.crColour = (DocColour)aArg[0].n;
+    pDoc->cf.crColour = (DocColour)pArgs->nColour;
     return 1;
 }
 
-int SetAttribute(struct Document *pDoc, const union StandinWord *aArg, const char *szName)
+int SetAttribute(struct Document *pDoc, const struct WFONT_SetOnOff_Args *pArgs, const char *szName)
 {
-    int nAttribute = aArg[0].n, nValue = 0;
+    int nAttribute = pArgs->nAttribute, nValue = 0;
     int *pnField = RtfAttributeField(&pDoc->cf, nAttribute, &nValue);
     if (pnField == NULL)
         return Refuse("%s: attribute %d unknown (1 to 12)", szName, nAttribute);
-    *pnField = aArg[1].n != 0 ? nValue : 0;
+    *pnField = pArgs->bOn != 0 ? nValue : 0;
     return 1;
 }
 
-int Align(struct Document *pDoc, const union StandinWord *aArg, const char *szName)
+int Align(struct Document *pDoc, const struct WPARAGRAPH_Align_Args *pArgs, const char *szName)
 {
-    if (aArg[0].n < 0 || aArg[0].n > 3)
-        return Refuse("%s: alignment %d unknown (0 left, 1 centre, 2 right, 3 justified)", szName, aArg[0].n);
-    DocCurrentParagraph(pDoc)->pf.nAlign = aArg[0].n;
+    if (pArgs->nAlignment < 0 || pArgs->nAlignment > 3)
+        return Refuse("%s: alignment %d unknown (0 left, 1 centre, 2 right, 3 justified)", szName, pArgs->nAlignment);
+    DocCurrentParagraph(pDoc)->pf.nAlign = pArgs->nAlignment;
     return 1;
 }

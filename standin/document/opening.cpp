@@ -113,10 +113,10 @@ static struct Document *ReadDocument(const char *szPath, int nFormat, const char
     return pDoc;
 }
 
-void OpenCall(const union StandinWord *aArg, int *pnResult, int bScripted)
+void OpenCall(const struct WDOCUMENT_Open_Args *pArgs, int *pnResult, int bScripted)
 {
-    int nFormat = aArg[0].n, nReadOnly = aArg[1].n;
-    const char *szPath = aArg[2].sz;
+    int nFormat = pArgs->nFormat, nReadOnly = pArgs->nReadOnly;
+    const char *szPath = pArgs->szFileName;
     if (bScripted && *pnResult != 1)
         return;     /* only 1 means open */
     if (nFormat < 0 || nFormat > 2 || nReadOnly < 0 || nReadOnly > 1) {

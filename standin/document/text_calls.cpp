@@ -9,21 +9,20 @@
 #include "standin_internal.h"
 #include "calls.h"
 
-int WriteText(struct Document *pDoc, const union StandinWord *aArg, const char *szName)
+int WriteText(struct Document *pDoc, const struct WTEXT_WriteText_Args *pArgs, const char *szName)
 {
-    if (aArg[0].sz == NULL)
+    if (pArgs->szText == NULL)
         return Refuse("%s: no text (NULL): nothing written", szName);
-    if (!WriteFromCaller(pDoc, aArg[0].sz, strlen(aArg[0].sz)))
+    if (!WriteFromCaller(pDoc, pArgs->szText, strlen(pArgs->szText)))
         return Refuse("%s: out of memory: the text is not written, or not whole", szName);
     return 1;
 }
 
-/* text, border style, left, width, shading colour, border colour, shadow,
-   alignment, padding across, padding down: a box of paragraphs of its own. */
-int WriteBorderedText(struct Document *pDoc, const union StandinWord *aArg, const char *szName)
+/* A box of paragraphs of its own. */
+int WriteBorderedText(struct Document *pDoc, const struct WTEXT_WriteBorderedText_Args *pArgs, const char *szName)
 {
-    const char *szText = aArg[0].sz;
-    int nStyle = aArg[1].n, xLeft = aArg[2].n, cxWidth = aArg[3].n, nAlign = aArg[7].n;
+    const char *szText = pArgs->szText;
+    int nStyle = pArgs->nBorderStyle, xLeft = pArgs->xLeft, cxWidth = pArgs->cxWidth, nAlign = pArgs->nAlignment;
     if (szText == NULL)
         return Refuse("%s: no text (NULL): nothing written", szName);
     if (nStyle < 0 || (nStyle > 0 && RtfBorderWord(nStyle) == NULL))
@@ -31,12 +30,13 @@ int WriteBorderedText(struct Document *pDoc, const union StandinWord *aArg, cons
     if (xLeft < 0 || cxWidth < 1 || (long long)xLeft + cxWidth > DOC_TEXT_WIDTH / DOC_TWIPS_PER_POINT)
         return Refuse("%s: a box %d points wide at %d does not fit the %d points between the margins", szName,
                       cxWidth, xLeft, DOC_TEXT_WIDTH / DOC_TWIPS_PER_POINT);
-    if (!ValidColour(aArg[4].n, szName, "shading colour") || !ValidColour(aArg[5].n, szName, "border colour"))
+    if (!ValidColour(pArgs->nShadingColour, szName, "shading colour")
+        || !ValidColour(pArgs->nBorderColour, szName, "border colour"))
         return 0;
     if (nAlign < 0 || nAlign > 3)
         return Refuse("%s: alignment %d unknown (0 left, 1 centre, 2 right, 3 justified)", szName, nAlign);
-    if (aArg[8].n < 0 || aArg[8].n > 31 || aArg[9].n < 0 || aArg[9].n > 31)
-        return Refuse("%s: padding %d, %d points is not 0 to 31", szName, aArg[8].n, aArg[9].n);
+    if (pArgs->nPadAcross < 0 || pArgs->nPadAcross > 31 || pArgs->nPadDown < 0 || pArgs->nPadDown > 31)
+        return Refuse("%s: padding %d, %d points is not 0 to 31", szName, pArgs->nPadAcross, pArgs->nPadDown);
 
     if (DocCurrentParagraph(pDoc)->cItems > 0 && !DocEndParagraph(pDoc))
         return Refuse("%s: out of memory: nothing written", szName);
@@ -47,11 +47,11 @@ int WriteBorderedText(struct Document *pDoc, const union StandinWord *aArg, cons
     ppf->nBorderStyle = nStyle;
     ppf->xLeft = DOC_TWIPS_PER_POINT * xLeft;
     ppf->cxWidth = DOC_TWIPS_PER_POINT * cxWidth;
-    ppf->crShading = (DocColour)aArg[4].n;
-    ppf->crBorder = aArg[5].n == -1 ? DOC_RGB(0, 0, 0) : (DocColour)aArg[5].n;
-    ppf->bBoxShadow = aArg[6].n != 0;
-    ppf->nPadX = DOC_TWIPS_PER_POINT * aArg[8].n;
-    ppf->nPadY = DOC_TWIPS_PER_POINT * aArg[9].n;
+    ppf->crShading = (DocColour)pArgs->nShadingColour;
+    ppf->crBorder = pArgs->nBorderColour == -1 ? DOC_RGB(0, 0, 0) : (DocColour)pArgs->nBorderColour;
+    ppf->bBoxShadow = pArgs->bShadow != 0;
+    ppf->nPadX = DOC_TWIPS_PER_POINT * pArgs->nPadAcross;
+    ppf->nPadY = DOC_TWIPS_PER_POINT * pArgs->nPadDown;
 
     /* Each line its own boxed paragraph; what follows the box is outside it. */
     const char *pch = szText;
@@ -87,9 +87,9 @@ static const struct { const char *szName, *szText; } aGlossary[] = {
     { "Yours sincerely,", "Yours sincerely," },
 };
 
-int InsertAutoText(struct Document *pDoc, const union StandinWord *aArg, const char *szName)
+int InsertAutoText(struct Document *pDoc, const struct WINSERT_AutoText_Args *pArgs, const char *szName)
 {
-    const char *szEntry = aArg[0].sz;
+    const char *szEntry = pArgs->szEntry;
     if (szEntry == NULL)
         return Refuse("%s: no entry name (NULL): nothing inserted", szName);
     const char *szText = NULL;
@@ -154,18 +154,17 @@ static int FormatNow(const char *szFormat, LCID lcid, char *szOut, size_t cchOut
     return 1;
 }
 
-/* format picture, 0 a date field (1 fixed text), locale (0 the user's) */
-int InsertDateTime(struct Document *pDoc, const union StandinWord *aArg, const char *szName)
+int InsertDateTime(struct Document *pDoc, const struct WINSERT_DateTime_Args *pArgs, const char *szName)
 {
-    const char *szFormat = aArg[0].sz;
-    int nFixed = aArg[1].n;
-    LCID lcid = aArg[2].n == 0 ? LOCALE_USER_DEFAULT : (LCID)aArg[2].n;
+    const char *szFormat = pArgs->szFormat;
+    int nFixed = pArgs->nFixed;
+    LCID lcid = pArgs->nLocale == 0 ? LOCALE_USER_DEFAULT : (LCID)pArgs->nLocale;
     if (szFormat == NULL)
         return Refuse("%s: no format (NULL): nothing inserted", szName);
     if (nFixed != 0 && nFixed != 1)
         return Refuse("%s: %d unknown (0 a date field, 1 fixed text): nothing inserted", szName, nFixed);
-    if (aArg[2].n != 0 && !IsValidLocale(lcid, LCID_SUPPORTED))
-        return Refuse("%s: locale %d unknown: nothing inserted", szName, aArg[2].n);
+    if (pArgs->nLocale != 0 && !IsValidLocale(lcid, LCID_SUPPORTED))
+        return Refuse("%s: locale %d unknown: nothing inserted", szName, pArgs->nLocale);
     char szNow[512];
     if (!FormatNow(szFormat, lcid, szNow, sizeof szNow))
         return Refuse("%s: the format \"%s\" gives no date: nothing inserted", szName, szFormat);
@@ -194,12 +193,10 @@ int InsertDateTime(struct Document *pDoc, const union StandinWord *aArg, const c
     return 1;
 }
 
-/* character, font, 0 a byte of the font's character set (1 a Unicode code
-   point), colour (-1 the text's) */
-int InsertSymbol(struct Document *pDoc, const union StandinWord *aArg, const char *szName)
+int InsertSymbol(struct Document *pDoc, const struct WINSERT_Symbol_Args *pArgs, const char *szName)
 {
-    int nChar = aArg[0].n, bUnicode = aArg[2].n;
-    const char *szFont = aArg[1].sz;
+    int nChar = pArgs->nCharacter, bUnicode = pArgs->bUnicode;
+    const char *szFont = pArgs->szFont;
     if (bUnicode != 0 && bUnicode != 1)
         return Refuse("%s: %d unknown (0 the font's character set, 1 Unicode): nothing inserted", szName, bUnicode);
     if (nChar < (bUnicode ? 0x20 : 1) || nChar > (bUnicode ? 0xffff : 255) || (nChar >= 0xd800 && nChar <= 0xdfff))
@@ -207,15 +204,15 @@ int InsertSymbol(struct Document *pDoc, const union StandinWord *aArg, const cha
                       bUnicode ? "Basic Multilingual Plane" : "font's 255");
     if (nChar == '\n' || nChar == '\r')
         return Refuse("%s: character %d is a line break, which WPARAGRAPH_Add makes: nothing inserted", szName, nChar);
-    if (!ValidColour(aArg[3].n, szName, "colour"))
+    if (!ValidColour(pArgs->nColour, szName, "colour"))
         return 0;
     struct CharFormat cf = pDoc->cf;
     if (szFont == NULL)
         JournalNote("%s: no font (NULL): the text's font is used", szName);
     if (szFont != NULL && szFont[0] != '\0')
         cf.iFont = DocFont(pDoc, szFont, FontCharSet(szFont));
-    if (aArg[3].n != -1)
-        cf.crColour = (DocColour)aArg[3].n;
+    if (pArgs->nColour != -1)
+        cf.crColour = (DocColour)pArgs->nColour;
     struct DocItem *pItem = cf.iFont >= 0 ? DocAddItem(DocCurrentParagraph(pDoc), ITEM_SYMBOL, &cf) : NULL;
     if (pItem == NULL)
         return Refuse("%s: out of memory", szName);
@@ -224,10 +221,10 @@ int InsertSymbol(struct Document *pDoc, const union StandinWord *aArg, const cha
     return 1;
 }
 
-/* address, screen tip, text shown (the address when there is none) */
-int InsertHyperLink(struct Document *pDoc, const union StandinWord *aArg, const char *szName)
+/* The address is shown when there is no text to show. */
+int InsertHyperLink(struct Document *pDoc, const struct WINSERT_HyperLink_Args *pArgs, const char *szName)
 {
-    const char *szAddress = aArg[0].sz, *szTip = aArg[1].sz, *szShown = aArg[2].sz;
+    const char *szAddress = pArgs->szAddress, *szTip = pArgs->szScreenTip, *szShown = pArgs->szDisplayText;
     if (szAddress == NULL || szAddress[0] == '\0')
         return Refuse("%s: no address: nothing inserted", szName);
     if (szTip == NULL)
