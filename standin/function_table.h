@@ -9,9 +9,10 @@
  * X(name, result, where, handler, parameters), one row a function:
  *   result      what it answers when nothing is scripted and nothing fails
  *   where       what acts on it, and so what its handler looks like:
- *     OPEN        opens a document (document/calls.h):
+ *     OPEN        opens a document (document/opening.h):
  *                 void handler(const struct name_Args *pArgs, int *pnResult, int bScripted)
- *     DOCUMENT    the open document, what it holds left as it is (document/calls.h):
+ *     DOCUMENT    the open document, what it holds left as it is
+ *                 (document/<family>_calls.h):
  *                 int handler(struct Document *pDoc, const struct name_Args *pArgs, const char *szName),
  *                 1 done or 0 refused with a note
  *     EDIT        the same, changing what it holds: refused on a read-only one

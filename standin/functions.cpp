@@ -12,6 +12,7 @@
 #include "standin_internal.h"
 #include "call_lock.h"
 #include "settings.h"
+#include "document/document.h"
 
 void StandinConfigure(const char *szResults, const char *szJournalPath)
 {

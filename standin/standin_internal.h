@@ -40,8 +40,6 @@ int ResultsNext(int fn, int *pnResult);
 STANDIN_FUNCTIONS(STANDIN_DECLARE_CALL, STANDIN_NOTHING, STANDIN_NOTHING)
 #undef STANDIN_DECLARE_CALL
 
-void DocumentConfigure(void);
-void DocumentShutdown(void);
 void AgentConfigure(void);
 void AgentShutdown(void);
 

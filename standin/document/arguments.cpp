@@ -3,13 +3,17 @@
  * note of a refusal, colours, and the callers' 8-bit texts made the
  * model's.
  */
+#include "arguments.h"
+
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "standin_internal.h"
-#include "calls.h"
+#include "model.h"
+#include "text_buffer.h"
+#include "code_pages.h"
 
 int Refuse(const char *szFormat, ...)
 {

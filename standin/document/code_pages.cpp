@@ -2,9 +2,12 @@
  * code_pages.cpp - characters in and out of the model's UTF-8: the code
  * page of each character set, UTF-8 itself, and what a plain text file is.
  */
+#include "code_pages.h"
+
 #include <string.h>
 
-#include "document.h"
+#include "seam.h"
+#include "text_buffer.h"
 
 /* The platform's character sets and their code pages, read both ways. */
 static const struct { int nCharSet; unsigned nCodePage; } aCharSets[] = {

@@ -14,10 +14,20 @@
  * scripted 0 makes the call do nothing.  With no document open the calls do
  * nothing and keep their result; only Print and Close say so.
  */
+#include "document.h"
+
 #include <stddef.h>
 
 #include "standin_internal.h"
-#include "calls.h"
+#include "model.h"
+#include "open_documents.h"
+#include "arguments.h"
+#include "files.h"
+#include "snapshots.h"
+#include "opening.h"
+#include "format_calls.h"
+#include "text_calls.h"
+#include "drawing_calls.h"
 
 /* "Title.rtf", or "Title-2.rtf" and on when that is taken. */
 static int Save(const struct Document *pDoc, const char *szContext, const char *szWhat)

@@ -2,11 +2,14 @@
  * drawing_calls.cpp - shapes and pictures, anchored to the paragraph above
  * the one being written.
  */
+#include "drawing_calls.h"
+
 #include <stdio.h>
 #include <string.h>
 
-#include "standin_internal.h"
-#include "calls.h"
+#include "model.h"
+#include "picture.h"
+#include "arguments.h"
 
 /* Our shape numbers and the RTF shape types they are drawn as. */
 static const struct { int nKind; int nShapeType; } aShapes[] = {

@@ -3,14 +3,20 @@
  * under a name of its own, never over a file that is there; each is
  * written whole or not at all (whole_file.cpp).
  */
+#include "files.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <windows.h>
+
 #include "standin_internal.h"
 #include "folders.h"
 #include "settings.h"
-#include "calls.h"
+#include "model.h"
+#include "arguments.h"
+#include "whole_file.h"
 
 
 /* The number to try first for each "<title><suffix>", so that a name once

@@ -2,13 +2,18 @@
  * format_calls.cpp - the calls that set how text looks and how the
  * document is kept: view, settings, fonts, colours, attributes, alignment.
  */
+#include "format_calls.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-#include "standin_internal.h"
-#include "calls.h"
+#include <windows.h>
+
+#include "model.h"
 #include "rtf_words.h"
+#include "open_documents.h"
+#include "arguments.h"
 
 int ChangeView(struct Document *pDoc, const struct WDOCUMENT_ChangeView_Args *pArgs, const char *szName)
 {

@@ -3,11 +3,14 @@
  * items in them.  Running out of memory loses what was being added, never
  * what is there already.
  */
+#include "model.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-#include "document.h"
+#include "text_buffer.h"
+#include "code_pages.h"
 
 char *DocStrDup(const char *sz)
 {

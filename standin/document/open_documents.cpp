@@ -3,12 +3,13 @@
  * last one is the one the calls go to.  Every call finds it at once, however
  * many are open.
  */
+#include "open_documents.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-#include "standin_internal.h"
-#include "calls.h"
+#include "model.h"
 
 static struct Document **apOpen;
 static int cOpen, cOpenAlloc;

@@ -2,13 +2,23 @@
  * opening.cpp - WDOCUMENT_Open: a new document, or one read from a file
  * (RTF, or plain text), titled after the file.
  */
+#include "opening.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <windows.h>
+
 #include "standin_internal.h"
 #include "folders.h"
-#include "calls.h"
+#include "seam.h"
+#include "model.h"
+#include "text_buffer.h"
+#include "code_pages.h"
+#include "rtf_read.h"
+#include "open_documents.h"
+#include "arguments.h"
 
 static int IsRtf(const char *pch, size_t cb)
 {

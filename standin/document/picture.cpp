@@ -3,11 +3,14 @@
  * RTF as they are, so all we need is its kind and its size in pixels, which
  * the JPEG frame header or the PNG image header holds.
  */
+#include "picture.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-#include "document.h"
+#include "seam.h"
+#include "model.h"
 
 static int BigEndian16(const unsigned char *pb) { return (pb[0] << 8) | pb[1]; }
 

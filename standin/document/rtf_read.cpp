@@ -9,11 +9,17 @@
  * pictures are counted and left out.  The control words are those of the
  * one table (rtf_words.cpp).
  */
+#include "rtf_read.h"
+
 #include <stdlib.h>
 #include <string.h>
 
-#include "document.h"
+#include "seam.h"
+#include "model.h"
+#include "text_buffer.h"
+#include "code_pages.h"
 #include "rtf_words.h"
+#include "picture.h"
 
 #define MAX_DEPTH 200
 #define MAX_FONTS 4096

@@ -1,12 +1,13 @@
 /*
  * rtf_words.cpp - the one table of RTF control words (rtf_words.h).
  */
+#include "rtf_words.h"
+
 #include <stddef.h>
 #include <stdlib.h>
 #include <string.h>
 
-#include "document.h"
-#include "rtf_words.h"
+#include "model.h"
 
 static const struct RtfWord aWords[] = {
     /* Character format; the writer uses the words marked 1 (a flag with its

@@ -7,11 +7,16 @@
  * readers that know none; control characters are never bare bytes.  The
  * words come from the table the reader reads (rtf_words.cpp).
  */
+#include "rtf_write.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-#include "document.h"
+#include "seam.h"
+#include "model.h"
+#include "text_buffer.h"
+#include "code_pages.h"
 #include "rtf_words.h"
 
 static void Append(struct Buffer *pBuf, const char *sz) { BufferAppend(pBuf, sz, strlen(sz)); }

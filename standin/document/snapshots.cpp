@@ -9,11 +9,16 @@
  * refused (settings.cpp), so a snapshot never takes the place of a
  * document.
  */
+#include "snapshots.h"
+
 #include <stdio.h>
+
+#include <windows.h>
 
 #include "standin_internal.h"
 #include "settings.h"
-#include "calls.h"
+#include "model.h"
+#include "whole_file.h"
 
 /* The settings leave room in a snapshot's path for a title of MAX_PATH bytes. */
 static_assert(DOC_MAX_TITLE <= MAX_PATH, "a title is longer than a snapshot's path has room for");

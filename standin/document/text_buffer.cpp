@@ -2,12 +2,12 @@
  * text_buffer.cpp - texts that grow by doubling, so that a long run of
  * appends costs each the same.  Running out of memory keeps what is there.
  */
+#include "text_buffer.h"
+
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-
-#include "document.h"
 
 size_t cbDocTestTextLimit;
 

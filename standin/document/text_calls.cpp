@@ -2,12 +2,21 @@
  * text_calls.cpp - the calls that put text into a document: plain and
  * bordered text, AutoText, dates, symbols and hyperlinks.
  */
+#include "text_calls.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <windows.h>
+
 #include "standin_internal.h"
-#include "calls.h"
+#include "model.h"
+#include "text_buffer.h"
+#include "code_pages.h"
+#include "rtf_write.h"
+#include "arguments.h"
+#include "format_calls.h"
 
 int WriteText(struct Document *pDoc, const struct WTEXT_WriteText_Args *pArgs, const char *szName)
 {

@@ -7,10 +7,15 @@
  * leaves either the file as it was or the whole new one, and the temporary
  * files it may leave end in .tmp, which nothing takes for a document.
  */
+#include "whole_file.h"
+
 #include <stdio.h>
 #include <string.h>
 
-#include "calls.h"
+#include <windows.h>
+
+#include "text_buffer.h"
+#include "rtf_write.h"
 
 /* The document's text, written to the file as the writer makes it. */
 struct FileSink {

@@ -10,8 +10,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "document.h"
 #include "fuzz_check.h"
+#include "model.h"
+#include "picture.h"
 
 static void CheckFitted(double cx, double cy)
 {

@@ -9,9 +9,10 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "document.h"
+#include "code_pages.h"
 #include "fuzz_check.h"
 #include "fuzz_utf8.h"
+#include "text_buffer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pb, size_t cb)
 {

@@ -13,9 +13,12 @@
 
 #include <string>
 
-#include "document.h"
 #include "fuzz_check.h"
 #include "fuzz_utf8.h"
+#include "model.h"
+#include "rtf_read.h"
+#include "rtf_write.h"
+#include "text_buffer.h"
 
 static void CheckFormat(const struct Document *pDoc, const struct CharFormat &cf, const char *szWhere)
 {

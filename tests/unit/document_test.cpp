@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "document/document.h"
+#include "document/text_buffer.h"
 #include "journal.h"
 #include "rtf_reader.h"
 #include "standin.h"

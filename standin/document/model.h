@@ -1,0 +1,142 @@
+/*
+ * model.h - the stand-in's model of an open document, shared by the calls
+ * that build it, the RTF writer and reader and the pictures, and the
+ * building blocks that grow it (model.cpp).
+ *
+ * A document is a list of paragraphs; each holds inline items (runs of text,
+ * fields, symbols) and the drawings anchored to it.  Texts are UTF-8, so
+ * they hold any character: a tab is a tab, U+000B a line break and U+000C a
+ * page break within the paragraph.  The callers' 8-bit texts are converted
+ * at the calls.  Font names and titles stay the bytes they were given.
+ * Sizes of drawings are in twips.
+ *
+ * Portable: only standard C headers and the seam (seam.h).
+ */
+#ifndef STANDIN_MODEL_H
+#define STANDIN_MODEL_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "seam.h"
+
+#define DOC_AUTOMATIC_COLOUR ((DocColour)-1)    /* the reader's default: black */
+#define DOC_TWIPS_PER_POINT 20
+#define DOC_MAX_TITLE 260               /* bytes, the NUL included */
+#define DOC_MAX_HALF_POINTS 3276        /* font sizes: 1638 points */
+#define DOC_MAX_FILE (64u * 1024 * 1024)    /* documents and pictures beyond are refused */
+
+#define DOC_LINE_BREAK 0x0b
+#define DOC_PAGE_BREAK 0x0c
+
+/* A4 with an inch of margin all round. */
+#define DOC_PAGE_WIDTH 11906
+#define DOC_PAGE_HEIGHT 16838
+#define DOC_MARGIN 1440
+#define DOC_TEXT_WIDTH (DOC_PAGE_WIDTH - 2 * DOC_MARGIN)
+#define DOC_TEXT_HEIGHT (DOC_PAGE_HEIGHT - 2 * DOC_MARGIN)
+
+struct CharFormat {
+    int iFont;                  /* into the document's font table */
+    int nHalfPoints;
+    DocColour crColour;
+    int bBold, bItalic, bStrike, bShadow, bOutline, bSmallCaps, bCaps, bHidden, bKerning;
+    int nUnderline;             /* enum DocUnderline */
+    DocColour crUnderline;      /* DOC_AUTOMATIC_COLOUR: the text's */
+    int nScript;                /* 0 normal, 1 superscript, 2 subscript */
+    int bNoProof;               /* written while spelling was not checked */
+};
+
+enum DocUnderline {
+    UL_NONE, UL_SINGLE, UL_DOUBLE, UL_DOTTED, UL_DASH, UL_DASH_DOT, UL_DASH_DOT_DOT, UL_THICK, UL_WAVE,
+    UL_WORDS, UL_COUNT
+};
+
+enum DocItemKind { ITEM_TEXT, ITEM_DATE, ITEM_HYPERLINK, ITEM_SYMBOL, ITEM_DRAWING };
+
+/* The RTF shape type of a picture. */
+#define DOC_SHAPE_PICTURE 75
+
+enum DrawingWrap { WRAP_BESIDE, WRAP_SQUARE, WRAP_TIGHT, WRAP_IN_FRONT, WRAP_TOP_BOTTOM, WRAP_BEHIND, WRAP_COUNT };
+
+struct Drawing {
+    int nShapeType;             /* the RTF shapeType; DOC_SHAPE_PICTURE for a picture */
+    int xLeft, yTop, cx, cy;    /* twips from the margin and the anchor paragraph's top */
+    enum DrawingWrap wrap;
+    int bFilled, bLine, bShadow;
+    DocColour crFill, crLine;
+    int nLineWidth;             /* twips */
+    int bJpeg;                  /* picture data: JPEG, else PNG */
+    unsigned char *pbPicture;   /* NULL for a shape */
+    size_t cbPicture;
+    int cxPixels, cyPixels;
+    int bInline;                /* a picture in the text, where it stands, not anchored */
+};
+
+struct DocItem {
+    enum DocItemKind kind;
+    struct CharFormat cf;
+    char *szText;       /* TEXT, DATE (as shown), HYPERLINK (as shown) */
+    size_t cchText, cchTextAlloc;   /* TEXT: its length and room */
+    char *szInstr;      /* DATE: the format picture; HYPERLINK: the address */
+    char *szTip;        /* HYPERLINK: the screen tip, or NULL */
+    int nChar;          /* SYMBOL: a byte in the font's character set, or a Unicode code point */
+    int bUnicode;
+    struct Drawing *pDrawing;
+};
+
+struct ParaFormat {
+    int nAlign;                 /* 0 left, 1 centre, 2 right, 3 justified */
+    int bBox;                   /* bordered text */
+    int nBorderStyle;           /* into the border table */
+    int xLeft, cxWidth;         /* the box, twips from the left margin */
+    DocColour crShading, crBorder;
+    int bBoxShadow;
+    int nPadX, nPadY;           /* twips between border and text */
+};
+
+struct Paragraph {
+    struct ParaFormat pf;
+    struct CharFormat cfMark;   /* the paragraph mark's: an empty line is as tall as this */
+    struct DocItem *aItems;
+    int cItems, cAlloc;
+};
+
+struct Font {
+    char *szName;
+    int nCharSet;
+};
+
+struct Document {
+    char szTitle[DOC_MAX_TITLE];    /* names its files */
+    int bReadOnly;
+    int nViewKind;              /* RTF \viewkind */
+    int bHyphenate, bWidowControl, bCheckSpelling;
+    struct Font *aFonts;
+    int cFonts;
+    struct Paragraph *aParas;   /* the last one is where writing goes on */
+    int cParas, cParasAlloc;
+    struct CharFormat cf;       /* for what is written next */
+    int cPrints;
+};
+
+/* The model's building blocks. */
+struct Document *DocNew(const char *szTitle);
+void DocFree(struct Document *pDoc);
+int DocFont(struct Document *pDoc, const char *szName, int nCharSet);
+struct Paragraph *DocCurrentParagraph(struct Document *pDoc);
+/* These answer 0 when memory ran out: what was there stays, what was being
+   added may be in part. */
+int DocEndParagraph(struct Document *pDoc);
+int DocBreakParagraph(struct Document *pDoc, int bKeepBox);
+int DocInsertParagraph(struct Document *pDoc);
+/* UTF-8 text; a line feed (or a carriage return, once with a line feed
+   after it) ends the paragraph. */
+int DocWriteText(struct Document *pDoc, const char *pch, size_t cch);
+struct DocItem *DocAddItem(struct Paragraph *pPara, enum DocItemKind kind, const struct CharFormat *pcf);
+/* A copy of the drawing as an item of the paragraph, which then owns its
+   picture; 0 when memory ran out, and the picture is freed. */
+int DocAddDrawing(struct Paragraph *pPara, const struct CharFormat *pcf, const struct Drawing *pDrawing);
+char *DocStrDup(const char *sz);
+
+#endif

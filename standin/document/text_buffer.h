@@ -1,0 +1,35 @@
+/*
+ * text_buffer.h - a growing text in memory (text_buffer.cpp).  Portable:
+ * only standard C headers.
+ */
+#ifndef STANDIN_TEXT_BUFFER_H
+#define STANDIN_TEXT_BUFFER_H
+
+#include <stddef.h>
+
+/* bFailed once memory ran out, or the sink did not take what was passed
+   on.  With a sink, the text goes on to it a chunk at a time instead of
+   growing, so that a text of any size takes little memory; pch holds only
+   what is not passed on yet. */
+typedef int BufferSink(void *pvSink, const char *pch, size_t cch);     /* 0: not taken */
+struct Buffer {
+    char *pch;
+    size_t cch, cchAlloc;
+    int bFailed;
+    BufferSink *pfnSink;
+    void *pvSink;
+};
+#define BUFFER_CHUNK (64 * 1024)
+void BufferAppend(struct Buffer *pBuf, const char *pch, size_t cch);
+void BufferPrintf(struct Buffer *pBuf, const char *szFormat, ...);
+/* What is held passed on to the sink (when there is one). */
+void BufferFlush(struct Buffer *pBuf);
+void BufferFree(struct Buffer *pBuf);
+/* Room for cchNeeded bytes at *ppch, growing by doubling: 0 when memory ran out. */
+int GrowText(char **ppch, size_t *pcchAlloc, size_t cchNeeded);
+/* For tests only, never set by the library: texts (runs, buffers) may not
+   grow beyond this many bytes, as if memory ran out there; 0, no limit.  It
+   shows what running out of memory does without using it all up. */
+extern size_t cbDocTestTextLimit;
+
+#endif

@@ -1,0 +1,21 @@
+/* whole_file.h - a document written to a file whole or not at all (whole_file.cpp). */
+#ifndef STANDIN_WHOLE_FILE_H
+#define STANDIN_WHOLE_FILE_H
+
+#include <windows.h>
+
+struct Document;
+
+/* The name a file written whole takes when the one before is taken: the
+   next into szPath; 0 when there is none. */
+typedef int FileNextName(void *pvNextName, char *szPath, size_t cchPath);
+/* Writes the document as RTF under a temporary name in szFolder, flushed,
+   and only then gives it the name in szPath: over the file there when
+   pfnNextName is NULL, else the next name it gives while one is taken.  1
+   when done, szPath the name it took.  0 when not, and no file is left of
+   it: szPath names the file that could not be written (the temporary one
+   or the final one), *pdwError says why, 0 when memory ran out. */
+int WriteWholeFile(const struct Document *pDoc, const char *szFolder, char *szPath, size_t cchPath,
+                   FileNextName *pfnNextName, void *pvNextName, DWORD *pdwError);
+
+#endif
