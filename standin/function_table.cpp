@@ -1,7 +1,7 @@
 /* function_table.cpp - each function's name, the kinds of its arguments and
    its default result, made from the table and kept apart from the calls so
    that code built on other systems can use it too. */
-#include "standin.h"
+#include "function_table.h"
 
 #define STANDIN_KIND_N(name) "N"
 #define STANDIN_KIND_T(name) "T"
