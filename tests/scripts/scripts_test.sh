@@ -11,6 +11,9 @@
 #                        by hand is found too
 #   ctrl_c               Ctrl-C during a run ends all it started; the next passes
 #   display_untouched    the test run with DISPLAY set leaves that display alone
+#   run_program          a program of the test's own run twice by run-program.sh:
+#                        each run's journal and documents its own, its exit
+#                        code passed on; a missing DLL or stand-in said plainly
 # Every process a script under test starts carries a mark in its environment:
 # after the script, no process with its mark may be left, nor a file it added
 # to the case's temporary folder.
@@ -135,7 +138,7 @@ case_help() {
     # Each script as it is and through a symbolic link in another folder
     # (it finds its own folder all the same).
     mkdir "$scratch/links"
-    for script in setup run-demo test test-slot build-msvc tour tour-agent bench bench-documents fuzz; do
+    for script in setup run-demo run-program test test-slot build-msvc tour tour-agent bench bench-documents fuzz; do
         ln -s "$here/scripts/$script.sh" "$scratch/links/$script"
         for run in "./scripts/$script.sh" "$scratch/links/$script"; do
             out=$(timeout 20 "$run" --help 2>&1)
@@ -313,6 +316,64 @@ case_display_untouched() {
     wait "$pid" || fail "the test run failed:"$'\n'"$(cat "$scratch/tests.log")"
     grep -q "100% tests passed" "$scratch/tests.log" || fail "no test ran:"$'\n'"$(cat "$scratch/tests.log")"
     expect_nothing_left tests
+}
+
+case_run_program() {
+    local own=$scratch/own run text code out status folder other line
+    mkdir "$own"
+    i686-w64-mingw32-gcc -O -Wall -I"$here/library" "$here/tests/scripts/own_program.c" \
+        "$BUILD_DIR/library/libtolvane.a" -o "$own/own.exe" || fail "own_program.c did not build"
+    cd "$own"
+    # Two runs, each with its own text and exit code (run, text, code).
+    while read -r run text code; do
+        (mark "$run"; unset DISPLAY; exec "$here/scripts/run-program.sh" own.exe "$text" "$code") >"$scratch/$run.log" 2>&1
+        status=$?
+        [ "$status" = "$code" ] || fail "run $run: exit code $status, not $code:"$'\n'"$(cat "$scratch/$run.log")"
+        grep -q "^run-program: using the stand-in $BUILD_DIR/bin/tolvane.dll" "$scratch/$run.log" ||
+            fail "run $run did not say which stand-in it used:"$'\n'"$(cat "$scratch/$run.log")"
+        folder=$(sed -n 's/.*its journal is \(.*\)\/journal.txt;.*/\1/p' "$scratch/$run.log")
+        [ -d "$folder" ] || fail "run $run named no run folder:"$'\n'"$(cat "$scratch/$run.log")"
+        grep -qxF "$folder" "$scratch/folders" 2>/dev/null && fail "run $run had the folder of a run before it: $folder"
+        echo "$folder" >>"$scratch/folders"
+        # Its own calls and nothing else, in order.
+        diff <(grep -v '^# ' "$folder/journal.txt") - <<END || fail "run $run: its journal is not its calls alone (above)"
+WDOCUMENT_Open(0, 0, "") = 1
+WTEXT_WriteText("$text") = 1
+WDOCUMENT_Close() = 1
+END
+        grep -q "Document1.rtf" "$folder/journal.txt" || fail "run $run: no save in its journal"
+        grep -qF "$text" "$folder/Document1.rtf" || fail "run $run: its document lacks its text"
+        for other in $(ls "$folder"); do
+            case "$other" in Document1.rtf|journal.txt) ;; *) fail "run $run: $other in its folder" ;; esac
+        done
+        expect_nothing_left "$run"
+    done <<'END'
+first first-text 3
+second second-text 0
+END
+    grep -qF first-text "$folder/Document1.rtf" && fail "the second run's document holds the first's text"
+
+    # A program that needs a DLL nobody has (its import renamed), and a
+    # stand-in beside the program that is no DLL: each said in one line, and
+    # nothing run.
+    sed 's/tolvane\.dll/tolvanx.dll/' own.exe >needs-other.exe
+    mkdir broken
+    cp own.exe broken/
+    echo "not a DLL" >broken/tolvane.dll
+    while read -r run program said; do
+        (mark "$run"; unset DISPLAY; exec "$here/scripts/run-program.sh" "$program" text 3) >"$scratch/$run.log" 2>&1
+        status=$?
+        out=$(cat "$scratch/$run.log")
+        line=$(grep -v '^run-program: \(using the stand-in\|\[\|waiting for\)' <<<"$out")
+        [ "$status" = 1 ] && [ "$(wc -l <<<"$line")" = 1 ] && grep -q "^run-program: .*$said" <<<"$line" ||
+            fail "$program, exit code $status, not said plainly (\"$said\"):"$'\n'"$out"
+        grep -q "running own" <<<"$out" && fail "$program was run:"$'\n'"$out"
+        expect_nothing_left "$run"
+    done <<'END'
+needs-other needs-other.exe needs tolvanx.dll, which is not beside the program
+broken broken/own.exe the tolvane.dll beside the program, .*, is not a 32-bit Windows DLL
+END
+    cd "$here"
 }
 
 "case_$case"
