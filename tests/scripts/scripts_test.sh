@@ -202,10 +202,14 @@ END
 
 case_two_unattended_runs() {
     local run pids=() status folder
-    # The second with a DISPLAY that names no server: said, and run unattended.
+    # The second with a DISPLAY that names no server: said, and run
+    # unattended; and with a journal and an output folder of the person's
+    # own, which it uses.
+    echo "a line from before" >"$scratch/their-journal"
     (mark a; unset DISPLAY; exec ./scripts/run-demo.sh open_print_demo) >"$scratch/a.log" 2>&1 &
     pids+=($!)
-    (mark b; export DISPLAY=:9999; exec ./scripts/run-demo.sh open_print_demo) >"$scratch/b.log" 2>&1 &
+    (mark b; export DISPLAY=:9999 TOLVANE_JOURNAL=$scratch/their-journal TOLVANE_OUTPUT=$scratch/their-output
+     exec ./scripts/run-demo.sh open_print_demo) >"$scratch/b.log" 2>&1 &
     pids+=($!)
     for run in a b; do
         ended "${pids[0]}" 120
@@ -222,6 +226,11 @@ case_two_unattended_runs() {
     grep -q "DISPLAY=:9999 does not answer.*running unattended" "$scratch/b.log" ||
         fail "a DISPLAY with no server was not said:"$'\n'"$(cat "$scratch/b.log")"
     [ "$(sort -u "$scratch/folders" | wc -l)" = 2 ] || fail "the two runs shared a documents folder"
+    [ "$(sed -n 2p "$scratch/folders")" = "$scratch/their-output" ] || fail "run b did not use its TOLVANE_OUTPUT"
+    [ "$(head -n 1 "$scratch/their-journal")" = "a line from before" ] &&
+        grep -qx 'WDOCUMENT_Open(0, 1, "C:\\\\Test.doc") = 1' "$scratch/their-journal" &&
+        ! grep -q '^presser: ' "$scratch/their-journal" ||
+        fail "run b did not append its journal to its TOLVANE_JOURNAL:"$'\n'"$(cat "$scratch/their-journal")"
 }
 
 case_one_on_a_display() {
