@@ -13,7 +13,8 @@
 #   display_untouched    the test run with DISPLAY set leaves that display alone
 #   run_program          a program of the test's own run twice by run-program.sh:
 #                        each run's journal and documents its own, its exit
-#                        code passed on; a missing DLL or stand-in said plainly
+#                        code passed on; a missing DLL or stand-in said plainly;
+#                        a question with no display, by hand, said and answered 0
 # Every process a script under test starts carries a mark in its environment:
 # after the script, no process with its mark may be left, nor a file it added
 # to the case's temporary folder.
@@ -382,6 +383,17 @@ END
 needs-other needs-other.exe needs tolvanx.dll, which is not beside the program
 broken broken/own.exe the tolvane.dll beside the program, .*, is not a 32-bit Windows DLL
 END
+
+    # By hand with no display and the stand-in live, a question cannot be
+    # shown: said so, and answered 0.
+    (mark by-hand; unset DISPLAY; export WINEPREFIX=$WINEPREFIX_RUN TOLVANE_QUIET=0 \
+         TOLVANE_JOURNAL=$(wine_path "$own/by-hand.txt") TOLVANE_OUTPUT=$(wine_path "$own/by-hand")
+     WINEPATH=$(wine_path "$BUILD_DIR/bin") exec timeout 60 wine own.exe text 0 ask) </dev/null >"$scratch/by-hand.log" 2>&1
+    tr -d "\r" <"$scratch/by-hand.log" | grep -qx "answer 0" &&
+        grep -q '^# agent: cannot show the question balloon: no display to show it on' "$own/by-hand.txt" &&
+        grep -q '^WAGENT_SetUp(.*) = 0$' "$own/by-hand.txt" ||
+        fail "a question with no display:"$'\n'"$(cat "$scratch/by-hand.log" "$own/by-hand.txt")"
+    expect_nothing_left by-hand
     cd "$here"
 }
 
