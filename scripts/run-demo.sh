@@ -11,7 +11,8 @@
 # question answered with its first item and each message box with OK, and a
 # screenshot of the window is saved as build/<demo>.png.
 # Each run's documents go to a folder of its own, build/documents/<demo>-<date>-<time>/
-# (TOLVANE_DOCUMENTS names another folder for them).
+# (TOLVANE_DOCUMENTS names another folder for them), or to TOLVANE_OUTPUT if
+# you set it; a TOLVANE_JOURNAL you set gets the journal appended as well.
 # Lines "presser: ..." are the presser's, lines "# ..." the stand-in's notes,
 # the others the library calls.  Ctrl-C ends the demo (through its Quit
 # button) and everything the run started.
@@ -118,16 +119,17 @@ else
 fi
 
 # ---- The run ----
-stamp=$(date +%Y%m%d-%H%M%S)
-runs=${TOLVANE_DOCUMENTS:-$build/documents}
-documents=$runs/$demo-$stamp
-mkdir -p "$runs"
-n=1
-until mkdir "$documents" 2>/dev/null; do
-    n=$((n + 1))
-    documents=$runs/$demo-$stamp-$n
-done
-export TOLVANE_OUTPUT="Z:${documents//\//\\}"
+# A TOLVANE_OUTPUT of the person's own takes the documents, as the stand-in
+# alone would; from the folder they started the script in, if relative.
+if [ -n "${TOLVANE_OUTPUT:-}" ]; then
+    TOLVANE_OUTPUT=$(wine_path "$TOLVANE_OUTPUT")
+    documents=$(linux_path "$TOLVANE_OUTPUT") || documents=$TOLVANE_OUTPUT
+    say "the documents go to TOLVANE_OUTPUT ($documents), as you set it"
+else
+    new_run_folder "$demo" documents
+    TOLVANE_OUTPUT=$(wine_path "$documents")
+fi
+export TOLVANE_OUTPUT
 
 # Wine's helper processes outlive the programs and keep whatever output they
 # inherit open, which would hold up anybody reading ours through a pipe.  So
@@ -136,6 +138,7 @@ export TOLVANE_OUTPUT="Z:${documents//\//\\}"
 log_dir=$(mktemp -d)
 at_exit "rm -rf '$log_dir'"
 journal=$log_dir/journal
+pass_on_journal "$journal"
 export TOLVANE_JOURNAL="Z:${journal//\//\\}"
 : >"$journal"
 # In a session of its own (setsid), out of a Ctrl-C's reach: the cleanup ends

@@ -10,6 +10,10 @@
 #   all_demos, is_demo NAME  the demos' names, and whether NAME is one of them
 #   linux_paths            a filter: each Wine path in a "# " line gets its
 #                          Linux path beside it
+#   wine_path, linux_path PATH  a path as the stand-in reads it, and as Linux does
+#   new_run_folder NAME VAR  a run's own folder NAME-<date>-<time>; its path in VAR
+#   pass_on_journal JOURNAL  a TOLVANE_JOURNAL the person set gets the run's
+#                          journal appended at the end
 # Every message starts with "$tag: " (the script's name).
 
 tag=${tag:-$(basename "$(readlink -f "$0")" .sh)}
@@ -228,6 +232,56 @@ linux_paths() {
             next
         }
         { print; fflush() }'
+}
+
+# wine_path PATH: PATH as a Wine program reads it: a Linux path (from the
+# current folder, if relative) on drive Z:, a Wine path as it is.
+wine_path() {
+    case "$1" in
+        [A-Za-z]:*|\\*) printf '%s\n' "$1" ;;
+        /*) printf 'Z:%s\n' "${1//\//\\}" ;;
+        *) local path=$PWD/$1; printf 'Z:%s\n' "${path//\//\\}" ;;
+    esac
+}
+
+# linux_path PATH: the Linux path of a path wine_path gives or a person
+# types; nothing, and failure, for a drive other than C: and Z:.
+linux_path() {
+    local path=${1//\\//}
+    case "$path" in
+        [Zz]:/*) printf '%s\n' "${path:2}" ;;
+        [Cc]:/*) printf '%s\n' "${drive_c:-$WINEPREFIX/drive_c}${path:2}" ;;
+        [A-Za-z]:*|//*) return 1 ;;
+        /*) printf '%s\n' "$path" ;;
+        *) printf '%s\n' "$PWD/$path" ;;
+    esac
+}
+
+# new_run_folder NAME VAR: a new folder for one run, NAME-<date>-<time>
+# (-2, -3 ... beside one of the same second), in TOLVANE_DOCUMENTS (by
+# default the build's documents/); its path in VAR.
+new_run_folder() {
+    local runs=${TOLVANE_DOCUMENTS:-$build/documents} stamp folder n=1
+    stamp=$(date +%Y%m%d-%H%M%S)
+    make_folder "$runs" "the documents folder"
+    folder=$runs/$1-$stamp
+    until mkdir "$folder" 2>/dev/null; do
+        n=$((n + 1))
+        folder=$runs/$1-$stamp-$n
+    done
+    printf -v "$2" %s "$folder"
+}
+
+# pass_on_journal JOURNAL: the run writes its own journal, JOURNAL; one the
+# person named in TOLVANE_JOURNAL gets it appended when the run ends, as if
+# the stand-in had written there (the presser's lines left out).  Call it
+# before TOLVANE_JOURNAL is set for the run.
+pass_on_journal() {
+    local theirs
+    [ -n "${TOLVANE_JOURNAL:-}" ] || return 0
+    theirs=$(linux_path "$TOLVANE_JOURNAL") || die "TOLVANE_JOURNAL=$TOLVANE_JOURNAL: not a path on C: or Z:"
+    say "the journal is appended to TOLVANE_JOURNAL ($theirs) at the end, as well"
+    at_exit "(sed '/^presser: /d' '$1' >>'$theirs') 2>/dev/null || say 'cannot append the journal to $theirs'"
 }
 
 # A script's usage: the comment at its top, from the second line to the first

@@ -160,9 +160,18 @@ static void AskQuestion(const struct WAGENT_SetUp_Args *pArgs, int *pnResult, in
     /* A scripted answer stands: no balloon asks for another. */
     const char *const aszItem[5] = { pArgs->szItem1, pArgs->szItem2, pArgs->szItem3, pArgs->szItem4, pArgs->szItem5 };
     char szError[300];
-    if (!bScripted && !QuestionAsk(pArgs->szHeading, pArgs->nIcon, aszItem, pArgs->x, pArgs->y, pnResult))
-        JournalNote("agent: cannot show the question balloon: %s",
-                    SystemMessage(GetLastError(), szError, sizeof szError));
+    if (bScripted)
+        return;
+    SetLastError(0);
+    if (QuestionAsk(pArgs->szHeading, pArgs->nIcon, aszItem, pArgs->x, pArgs->y, pnResult))
+        return;
+    /* Nobody chose: answered as a call that cannot do what it is asked.
+       With no display, Wine makes no window and sets no error. */
+    DWORD dwError = GetLastError();
+    JournalNote("agent: cannot show the question balloon: %s; answering 0",
+                dwError == 0 ? "no display to show it on (no window could be made)"
+                             : SystemMessage(dwError, szError, sizeof szError));
+    *pnResult = 0;
 }
 
 static void OpenCharacter(const struct SPEECH_Open_Args *pArgs, int *pnResult, int bScripted)

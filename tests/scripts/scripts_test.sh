@@ -11,6 +11,10 @@
 #                        by hand is found too
 #   ctrl_c               Ctrl-C during a run ends all it started; the next passes
 #   display_untouched    the test run with DISPLAY set leaves that display alone
+#   run_program          a program of the test's own run twice by run-program.sh:
+#                        each run's journal and documents its own, its exit
+#                        code passed on; a missing DLL or stand-in said plainly;
+#                        a question with no display, by hand, said and answered 0
 # Every process a script under test starts carries a mark in its environment:
 # after the script, no process with its mark may be left, nor a file it added
 # to the case's temporary folder.
@@ -135,7 +139,7 @@ case_help() {
     # Each script as it is and through a symbolic link in another folder
     # (it finds its own folder all the same).
     mkdir "$scratch/links"
-    for script in setup run-demo test test-slot build-msvc tour tour-agent bench bench-documents fuzz; do
+    for script in setup run-demo run-program test test-slot build-msvc tour tour-agent bench bench-documents fuzz; do
         ln -s "$here/scripts/$script.sh" "$scratch/links/$script"
         for run in "./scripts/$script.sh" "$scratch/links/$script"; do
             out=$(timeout 20 "$run" --help 2>&1)
@@ -199,10 +203,14 @@ END
 
 case_two_unattended_runs() {
     local run pids=() status folder
-    # The second with a DISPLAY that names no server: said, and run unattended.
+    # The second with a DISPLAY that names no server: said, and run
+    # unattended; and with a journal and an output folder of the person's
+    # own, which it uses.
+    echo "a line from before" >"$scratch/their-journal"
     (mark a; unset DISPLAY; exec ./scripts/run-demo.sh open_print_demo) >"$scratch/a.log" 2>&1 &
     pids+=($!)
-    (mark b; export DISPLAY=:9999; exec ./scripts/run-demo.sh open_print_demo) >"$scratch/b.log" 2>&1 &
+    (mark b; export DISPLAY=:9999 TOLVANE_JOURNAL=$scratch/their-journal TOLVANE_OUTPUT=$scratch/their-output
+     exec ./scripts/run-demo.sh open_print_demo) >"$scratch/b.log" 2>&1 &
     pids+=($!)
     for run in a b; do
         ended "${pids[0]}" 120
@@ -219,6 +227,11 @@ case_two_unattended_runs() {
     grep -q "DISPLAY=:9999 does not answer.*running unattended" "$scratch/b.log" ||
         fail "a DISPLAY with no server was not said:"$'\n'"$(cat "$scratch/b.log")"
     [ "$(sort -u "$scratch/folders" | wc -l)" = 2 ] || fail "the two runs shared a documents folder"
+    [ "$(sed -n 2p "$scratch/folders")" = "$scratch/their-output" ] || fail "run b did not use its TOLVANE_OUTPUT"
+    [ "$(head -n 1 "$scratch/their-journal")" = "a line from before" ] &&
+        grep -qx 'WDOCUMENT_Open(0, 1, "C:\\\\Test.doc") = 1' "$scratch/their-journal" &&
+        ! grep -q '^presser: ' "$scratch/their-journal" ||
+        fail "run b did not append its journal to its TOLVANE_JOURNAL:"$'\n'"$(cat "$scratch/their-journal")"
 }
 
 case_one_on_a_display() {
@@ -313,6 +326,75 @@ case_display_untouched() {
     wait "$pid" || fail "the test run failed:"$'\n'"$(cat "$scratch/tests.log")"
     grep -q "100% tests passed" "$scratch/tests.log" || fail "no test ran:"$'\n'"$(cat "$scratch/tests.log")"
     expect_nothing_left tests
+}
+
+case_run_program() {
+    local own=$scratch/own run text code out status folder other line
+    mkdir "$own"
+    i686-w64-mingw32-gcc -O -Wall -I"$here/library" "$here/tests/scripts/own_program.c" \
+        "$BUILD_DIR/library/libtolvane.a" -o "$own/own.exe" || fail "own_program.c did not build"
+    cd "$own"
+    # Two runs, each with its own text and exit code (run, text, code).
+    while read -r run text code; do
+        (mark "$run"; unset DISPLAY; exec "$here/scripts/run-program.sh" own.exe "$text" "$code") >"$scratch/$run.log" 2>&1
+        status=$?
+        [ "$status" = "$code" ] || fail "run $run: exit code $status, not $code:"$'\n'"$(cat "$scratch/$run.log")"
+        grep -q "^run-program: using the stand-in $BUILD_DIR/bin/tolvane.dll" "$scratch/$run.log" ||
+            fail "run $run did not say which stand-in it used:"$'\n'"$(cat "$scratch/$run.log")"
+        folder=$(sed -n 's/.*its journal is \(.*\)\/journal.txt;.*/\1/p' "$scratch/$run.log")
+        [ -d "$folder" ] || fail "run $run named no run folder:"$'\n'"$(cat "$scratch/$run.log")"
+        grep -qxF "$folder" "$scratch/folders" 2>/dev/null && fail "run $run had the folder of a run before it: $folder"
+        echo "$folder" >>"$scratch/folders"
+        # Its own calls and nothing else, in order.
+        diff <(grep -v '^# ' "$folder/journal.txt") - <<END || fail "run $run: its journal is not its calls alone (above)"
+WDOCUMENT_Open(0, 0, "") = 1
+WTEXT_WriteText("$text") = 1
+WDOCUMENT_Close() = 1
+END
+        grep -q "Document1.rtf" "$folder/journal.txt" || fail "run $run: no save in its journal"
+        grep -qF "$text" "$folder/Document1.rtf" || fail "run $run: its document lacks its text"
+        for other in $(ls "$folder"); do
+            case "$other" in Document1.rtf|journal.txt) ;; *) fail "run $run: $other in its folder" ;; esac
+        done
+        expect_nothing_left "$run"
+    done <<'END'
+first first-text 3
+second second-text 0
+END
+    grep -qF first-text "$folder/Document1.rtf" && fail "the second run's document holds the first's text"
+
+    # A program that needs a DLL nobody has (its import renamed), and a
+    # stand-in beside the program that is no DLL: each said in one line, and
+    # nothing run.
+    sed 's/tolvane\.dll/tolvanx.dll/' own.exe >needs-other.exe
+    mkdir broken
+    cp own.exe broken/
+    echo "not a DLL" >broken/tolvane.dll
+    while read -r run program said; do
+        (mark "$run"; unset DISPLAY; exec "$here/scripts/run-program.sh" "$program" text 3) >"$scratch/$run.log" 2>&1
+        status=$?
+        out=$(cat "$scratch/$run.log")
+        line=$(grep -v '^run-program: \(using the stand-in\|\[\|waiting for\)' <<<"$out")
+        [ "$status" = 1 ] && [ "$(wc -l <<<"$line")" = 1 ] && grep -q "^run-program: .*$said" <<<"$line" ||
+            fail "$program, exit code $status, not said plainly (\"$said\"):"$'\n'"$out"
+        grep -q "running own" <<<"$out" && fail "$program was run:"$'\n'"$out"
+        expect_nothing_left "$run"
+    done <<'END'
+needs-other needs-other.exe needs tolvanx.dll, which is not beside the program
+broken broken/own.exe the tolvane.dll beside the program, .*, is not a 32-bit Windows DLL
+END
+
+    # By hand with no display and the stand-in live, a question cannot be
+    # shown: said so, and answered 0.
+    (mark by-hand; unset DISPLAY; export WINEPREFIX=$WINEPREFIX_RUN TOLVANE_QUIET=0 \
+         TOLVANE_JOURNAL=$(wine_path "$own/by-hand.txt") TOLVANE_OUTPUT=$(wine_path "$own/by-hand")
+     WINEPATH=$(wine_path "$BUILD_DIR/bin") exec timeout 60 wine own.exe text 0 ask) </dev/null >"$scratch/by-hand.log" 2>&1
+    tr -d "\r" <"$scratch/by-hand.log" | grep -qx "answer 0" &&
+        grep -q '^# agent: cannot show the question balloon: no display to show it on' "$own/by-hand.txt" &&
+        grep -q '^WAGENT_SetUp(.*) = 0$' "$own/by-hand.txt" ||
+        fail "a question with no display:"$'\n'"$(cat "$scratch/by-hand.log" "$own/by-hand.txt")"
+    expect_nothing_left by-hand
+    cd "$here"
 }
 
 "case_$case"
