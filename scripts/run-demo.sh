@@ -121,15 +121,7 @@ fi
 # ---- The run ----
 # A TOLVANE_OUTPUT of the person's own takes the documents, as the stand-in
 # alone would; from the folder they started the script in, if relative.
-if [ -n "${TOLVANE_OUTPUT:-}" ]; then
-    TOLVANE_OUTPUT=$(wine_path "$TOLVANE_OUTPUT")
-    documents=$(linux_path "$TOLVANE_OUTPUT") || documents=$TOLVANE_OUTPUT
-    say "the documents go to TOLVANE_OUTPUT ($documents), as you set it"
-else
-    new_run_folder "$demo" documents
-    TOLVANE_OUTPUT=$(wine_path "$documents")
-fi
-export TOLVANE_OUTPUT
+output_for_run "$demo" documents
 
 # Wine's helper processes outlive the programs and keep whatever output they
 # inherit open, which would hold up anybody reading ours through a pipe.  So

@@ -117,15 +117,7 @@ journal=$run/journal.txt
 pass_on_journal "$journal"
 export TOLVANE_JOURNAL
 TOLVANE_JOURNAL=$(wine_path "$journal")
-if [ -n "${TOLVANE_OUTPUT:-}" ]; then
-    TOLVANE_OUTPUT=$(wine_path "$TOLVANE_OUTPUT")
-    documents=$(linux_path "$TOLVANE_OUTPUT") || documents=$TOLVANE_OUTPUT
-    say "the documents go to TOLVANE_OUTPUT ($documents), as you set it"
-else
-    documents=$run
-    TOLVANE_OUTPUT=$(wine_path "$documents")
-fi
-export TOLVANE_OUTPUT
+output_for_run "$name" documents "$run"
 
 # In the background, so that Ctrl-C reaches the script, which ends the
 # program with the prefix; standard input stays the person's.

@@ -11,6 +11,7 @@
 #   linux_paths            a filter: each Wine path in a "# " line gets its
 #                          Linux path beside it
 #   wine_path, linux_path PATH  a path as the stand-in reads it, and as Linux does
+#   output_for_run NAME VAR [FOLDER]  the run's documents folder, TOLVANE_OUTPUT set to it
 #   new_run_folder NAME VAR  a run's own folder NAME-<date>-<time>; its path in VAR
 #   pass_on_journal JOURNAL  a TOLVANE_JOURNAL the person set gets the run's
 #                          journal appended at the end
@@ -270,6 +271,34 @@ new_run_folder() {
         folder=$runs/$1-$stamp-$n
     done
     printf -v "$2" %s "$folder"
+}
+
+# output_for_run NAME VAR [FOLDER]: where a run's documents go, exported as
+# TOLVANE_OUTPUT for the stand-in: the person's TOLVANE_OUTPUT when set (from
+# the folder the script was started in, if relative), else FOLDER, or a new
+# run folder (new_run_folder NAME); its Linux path in VAR.  In a prefix of the run's own
+# only a folder on Z: is taken: any other drive is in the copy, or named by
+# it, and goes with it when the run ends.
+output_for_run() {
+    local output
+    if [ -n "${TOLVANE_OUTPUT:-}" ]; then
+        TOLVANE_OUTPUT=$(wine_path "$TOLVANE_OUTPUT")
+        case "$WINEPREFIX/" in
+            "$TOLVANE_HOME"/sessions/*)
+                case "$TOLVANE_OUTPUT" in
+                    [Zz]:*) ;;
+                    *) die "TOLVANE_OUTPUT=$TOLVANE_OUTPUT is in the run's own Wine prefix, which goes when the run ends: name a Linux folder or one on Z:" ;;
+                esac ;;
+        esac
+        output=$(linux_path "$TOLVANE_OUTPUT") || output=$TOLVANE_OUTPUT
+        say "the documents go to TOLVANE_OUTPUT ($output), as you set it"
+    else
+        output=${3:-}
+        [ -n "$output" ] || new_run_folder "$1" output
+        TOLVANE_OUTPUT=$(wine_path "$output")
+    fi
+    export TOLVANE_OUTPUT
+    printf -v "$2" %s "$output"
 }
 
 # pass_on_journal JOURNAL: the run writes its own journal, JOURNAL; one the

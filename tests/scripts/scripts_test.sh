@@ -199,6 +199,20 @@ fuzz FUZZ_BUILD_DIR
 END
     ) || exit 1
     expect_nothing_left unmakeable
+
+    # A TOLVANE_OUTPUT inside the run's own prefix would go with it: refused.
+    (
+        mark inside
+        for script in run-demo run-program; do
+            args=()
+            [ "$script" = run-program ] && args=("$BUILD_DIR/bin/open_print_demo.exe")
+            out=$(unset DISPLAY; TOLVANE_OUTPUT='C:\documents' timeout 60 "./scripts/$script.sh" "${args[@]}" 2>&1)
+            status=$?
+            [ "$status" != 0 ] && grep -q "^$script: TOLVANE_OUTPUT=C:.documents is in the run's own Wine prefix" <<<"$out" ||
+                fail "$script with TOLVANE_OUTPUT on C: ($status): $out"
+        done
+    ) || exit 1
+    expect_nothing_left inside
 }
 
 case_two_unattended_runs() {
