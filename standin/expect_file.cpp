@@ -34,16 +34,6 @@ static int IsNameChar(char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-static int FindFunction(const char *pch, size_t cch)
-{
-    for (int fn = 0; fn < FN_COUNT; fn++) {
-        const char *szName = StandinFunctionTable[fn].szName;
-        if (strlen(szName) == cch && memcmp(szName, pch, cch) == 0)
-            return fn;
-    }
-    return -1;
-}
-
 /* An optionally signed decimal of 32 bits. */
 static int ReadNumber(struct Cursor *pc, int *pn)
 {
@@ -235,7 +225,7 @@ int ExpectParseLine(const char *pchLine, size_t cch, char *pbTexts, struct Expec
                  "\"...\" for any calls, or \"#\" before a comment");
         return -1;
     }
-    int fn = FindFunction(pchName, cchName);
+    int fn = StandinFindFunction(pchName, cchName);
     if (fn < 0) {
         snprintf(szWhy, cchWhy, "no function \"%.*s\"", (int)(cchName < 60 ? cchName : 60), pchName);
         return -1;

@@ -6,7 +6,7 @@
  * line that matches that call and scripts its result: a copied journal is a
  * valid expectation file.
  *
- * The call is made from the input as fuzz_journal_line's is.
+ * The call is made from the input as fuzz_call.h says.
  */
 #include <stdint.h>
 #include <stdlib.h>
@@ -15,6 +15,7 @@
 #include <string>
 
 #include "expect.h"
+#include "fuzz_call.h"
 #include "fuzz_check.h"
 #include "standin_internal.h"
 
@@ -57,48 +58,13 @@ static void ParseWhole(const uint8_t *pb, size_t cb)
     ExpectFree(&file);
 }
 
-struct Input {
-    const uint8_t *pb;
-    size_t cb;
-};
-
-static uint8_t TakeByte(Input *pInput)
-{
-    if (pInput->cb == 0)
-        return 0;
-    pInput->cb--;
-    return *pInput->pb++;
-}
-
-static int TakeInt(Input *pInput)
-{
-    uint32_t u = 0;
-    for (int i = 0; i < 4; i++)
-        u = u << 8 | TakeByte(pInput);
-    return (int)u;
-}
-
 static void RoundTrip(const uint8_t *pb, size_t cb)
 {
-    Input input = { pb, cb };
-    enum StandinFunction fn = (enum StandinFunction)(TakeByte(&input) % FN_COUNT);
-    const char *szKinds = StandinFunctionTable[fn].szKinds;
-    int nResult = TakeInt(&input);
-    union StandinWord aArg[STANDIN_MAX_ARGS] = {};
-    std::string astrText[STANDIN_MAX_ARGS];
-    for (int i = 0; szKinds[i] != '\0'; i++) {
-        if (szKinds[i] == 'N') {
-            aArg[i].n = TakeInt(&input);
-            continue;
-        }
-        uint8_t cbText = TakeByte(&input);
-        if (cbText == 255)
-            continue;
-        while (cbText-- > 0 && input.cb > 0)
-            astrText[i].push_back((char)TakeByte(&input));
-        astrText[i].resize(strlen(astrText[i].c_str()));
-        aArg[i].sz = astrText[i].c_str();
-    }
+    FuzzCall call;
+    FuzzCallFrom(pb, cb, &call);
+    enum StandinFunction fn = call.fn;
+    int nResult = call.nResult;
+    const union StandinWord *aArg = call.aArg;
 
     char *szLine = (char *)malloc(JournalLineSize(fn, aArg));
     size_t cch = JournalFormatLine(szLine, fn, aArg, nResult);
