@@ -8,7 +8,6 @@
 BOOL WINAPI DllMain(HINSTANCE hInstDll, DWORD dwReason, LPVOID pvReserved)
 {
     (void)hInstDll;
-    (void)pvReserved;
     if (dwReason == DLL_PROCESS_ATTACH) {
         char *szJournal = SettingJournal();
         char *szResults = SettingResults();
@@ -17,6 +16,10 @@ BOOL WINAPI DllMain(HINSTANCE hInstDll, DWORD dwReason, LPVOID pvReserved)
         free(szResults);
     } else if (dwReason == DLL_PROCESS_DETACH) {
         StandinShutdown();
+        /* The process is ending (not a FreeLibrary): the exit code it ends
+           with can still be set, by ending it here. */
+        if (pvReserved != NULL && StandinExpectationsMissed() && ExpectExitCodeSetting() > 0)
+            TerminateProcess(GetCurrentProcess(), (UINT)ExpectExitCodeSetting());
     }
     return TRUE;
 }

@@ -1,6 +1,8 @@
 /* function_table.cpp - each function's name, the kinds of its arguments and
    its default result, made from the table and kept apart from the calls so
    that code built on other systems can use it too. */
+#include <string.h>
+
 #include "function_table.h"
 
 #define STANDIN_KIND_N(name) "N"
@@ -17,3 +19,13 @@ const struct StandinFunctionInfo StandinFunctionTable[FN_COUNT] = {
     STANDIN_FUNCTIONS(STANDIN_INFO, STANDIN_KIND_N, STANDIN_KIND_T)
 };
 #undef STANDIN_INFO
+
+int StandinFindFunction(const char *pch, size_t cch)
+{
+    for (int fn = 0; fn < FN_COUNT; fn++) {
+        const char *szName = StandinFunctionTable[fn].szName;
+        if (strlen(szName) == cch && memcmp(szName, pch, cch) == 0)
+            return fn;
+    }
+    return -1;
+}

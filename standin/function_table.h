@@ -32,6 +32,8 @@
 #ifndef STANDIN_FUNCTION_TABLE_H
 #define STANDIN_FUNCTION_TABLE_H
 
+#include <stddef.h>
+
 #define STANDIN_FUNCTIONS(X, N, T) \
     /* Documents */ \
     X(WDOCUMENT_Open, 1, OPEN, OpenCall, \
@@ -188,6 +190,10 @@ struct StandinFunctionInfo {
     int nDefault;
 };
 extern const struct StandinFunctionInfo StandinFunctionTable[FN_COUNT];
+
+/* The function of the cch bytes at pch, its name exactly (case counts);
+   -1 for none. */
+int StandinFindFunction(const char *pch, size_t cch);
 
 /* One argument word of a call, as the journal reads it: an int or a text,
    as the kinds say. */

@@ -20,10 +20,13 @@ void StandinConfigure(const char *szResults, const char *szJournalPath)
     JournalOpen(szJournalPath);
     ResultsParse(szResults);
     SettingsConfigure();
+    ExpectConfigure(ExpectSetting());
     DocumentConfigure();
     AgentConfigure();
     CallLockLeave();
 }
+
+static int bExpectationsMissed;
 
 /* The process is ending: the other threads are gone, perhaps one of them
    inside a call and so holding the lock, which must not be waited for. */
@@ -31,14 +34,24 @@ void StandinShutdown(void)
 {
     DocumentShutdown();
     AgentShutdown();
+    bExpectationsMissed = ExpectFinish();
+}
+
+int StandinExpectationsMissed(void)
+{
+    return bExpectationsMissed;
 }
 
 /* A call begins: the lock is taken, to be held until CallEnd, and *pnResult
-   is the result it will answer; answers whether that is scripted. */
-static int CallBegin(enum StandinFunction fn, int *pnResult)
+   is the result it will answer; answers whether that is scripted.  An
+   expectation's result stands over TOLVANE_RESULTS', whose count of the
+   function's calls goes on all the same. */
+static int CallBegin(enum StandinFunction fn, const union StandinWord *aWord, int *pnResult)
 {
     CallLockEnter();
-    return ResultsNext(fn, pnResult);
+    int bScripted = ResultsNext(fn, pnResult);
+    ExpectCall(fn, aWord, pnResult, &bScripted);
+    return bScripted;
 }
 
 /* A call ends: its journal line, then the lock is let go. */
@@ -91,7 +104,7 @@ typedef const char *StandinText;
         union StandinWord aWord[STANDIN_MAX_ARGS] = {}; \
         WordsOf_##name(&args, aWord); \
         int nResult; \
-        int bScripted = CallBegin(FN_##name, &nResult); \
+        int bScripted = CallBegin(FN_##name, aWord, &nResult); \
         STANDIN_CALL_##where(name)(&args, &nResult, bScripted); \
         return CallEnd(FN_##name, aWord, nResult); \
     }

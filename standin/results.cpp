@@ -17,16 +17,6 @@ static struct {
     int iNext;                  /* index of the next call's answer */
 } aScript[FN_COUNT];
 
-static int FindFunction(const char *pchName, size_t cchName)
-{
-    for (int fn = 0; fn < FN_COUNT; fn++) {
-        const char *szName = StandinFunctionTable[fn].szName;
-        if (strlen(szName) == cchName && memcmp(szName, pchName, cchName) == 0)
-            return fn;
-    }
-    return -1;
-}
-
 static const char *TrimStart(const char *pch, const char *pchEnd)
 {
     while (pch < pchEnd && isspace((unsigned char)*pch))
@@ -86,7 +76,7 @@ static void ParseEntry(const char *pch, const char *pchEnd)
     }
     const char *pchName = pch;
     size_t cchName = (size_t)(TrimEnd(pch, pchEquals) - pch);
-    int fn = FindFunction(pchName, cchName);
+    int fn = StandinFindFunction(pchName, cchName);
     if (fn < 0) {
         JournalNote("TOLVANE_RESULTS: ignoring \"%.*s\": no function \"%.*s\"",
                     cch, pch, (int)cchName, pchName);

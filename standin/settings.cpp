@@ -27,6 +27,8 @@
 static char szOutputFolder[MAX_PATH];
 static char szSnapshotFolder[MAX_PATH];     /* empty: no snapshots */
 static int bQuiet;
+static char *szExpect;
+static int nExpectExitCode;
 
 /* The whole value, to free; NULL when unset or empty. */
 static char *ReadSetting(const char *szName)
@@ -154,11 +156,44 @@ static int ReadQuiet(void)
     return 1;
 }
 
+/* TOLVANE_EXPECT_EXITCODE: 1 to 255, what every system passes on whole. */
+static int ReadExpectExitCode(void)
+{
+    char szValue[64];
+    DWORD cch = GetEnvironmentVariableA("TOLVANE_EXPECT_EXITCODE", szValue, sizeof szValue);
+    if (cch == 0)
+        return 0;
+    if (cch < sizeof szValue) {
+        char *pchEnd;
+        long n = strtol(szValue, &pchEnd, 10);
+        while (*pchEnd == ' ' || *pchEnd == '\t')
+            pchEnd++;
+        if (pchEnd != szValue && *pchEnd == '\0' && n >= 1 && n <= 255)
+            return (int)n;
+    }
+    JournalNote("TOLVANE_EXPECT_EXITCODE: \"%s\" is not a whole number from 1 to 255: ignored",
+                cch < sizeof szValue ? szValue : "(too long to show)");
+    return 0;
+}
+
 void SettingsConfigure(void)
 {
     ReadOutputFolder();
     ReadSnapshotFolder();
     bQuiet = ReadQuiet();
+    free(szExpect);
+    szExpect = ReadSetting("TOLVANE_EXPECT");
+    nExpectExitCode = ReadExpectExitCode();
+}
+
+const char *ExpectSetting(void)
+{
+    return szExpect;
+}
+
+int ExpectExitCodeSetting(void)
+{
+    return nExpectExitCode;
 }
 
 const char *OutputFolder(void)

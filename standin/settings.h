@@ -12,8 +12,8 @@
 char *SettingJournal(void);
 char *SettingResults(void);
 
-/* Reads and checks TOLVANE_OUTPUT, TOLVANE_SNAPSHOTS and TOLVANE_QUIET, in
-   that order: a value that cannot be used is named in a note, with the
+/* Reads and checks TOLVANE_OUTPUT, TOLVANE_SNAPSHOTS, TOLVANE_QUIET,
+   TOLVANE_EXPECT and TOLVANE_EXPECT_EXITCODE, in that order: a value that cannot be used is named in a note, with the
    reason and what is used instead. */
 void SettingsConfigure(void);
 
@@ -22,6 +22,12 @@ void SettingsConfigure(void);
 const char *OutputFolder(void);
 /* TOLVANE_SNAPSHOTS: the folder of the snapshots; empty for none. */
 const char *SnapshotFolder(void);
+/* TOLVANE_EXPECT: the expectation file's path as given, NULL when unset
+   (the file is tried as it is read, in expect.cpp). */
+const char *ExpectSetting(void);
+/* TOLVANE_EXPECT_EXITCODE: the exit code a run that was not as expected
+   ends with, 0 for its own. */
+int ExpectExitCodeSetting(void);
 /* TOLVANE_QUIET: whether the agent stays quiet (no window, no waiting). */
 int QuietSetting(void);
 

@@ -15,8 +15,11 @@
    NULL for none), journal appended to szJournalPath (NULL: standard error). */
 void StandinConfigure(const char *szResults, const char *szJournalPath);
 
-/* Ends the stand-in as the process ends: what is still open is saved. */
+/* Ends the stand-in as the process ends: what is still open is saved, and
+   the verdict on the expectations (TOLVANE_EXPECT) given. */
 void StandinShutdown(void);
+/* After StandinShutdown: whether the calls were not as expected. */
+int StandinExpectationsMissed(void);
 
 /* Write sz into szOut as the journal quotes a text, without the quotes;
    szOut needs 4 bytes per input byte and one more.  Returns the length. */

@@ -20,6 +20,13 @@ size_t JournalFormatLine(char *szLine, enum StandinFunction fn, const union Stan
    5)".  Written into sz (cch bytes), which it answers. */
 char *SystemMessage(unsigned long dwError, char *sz, size_t cch);
 
+/* TOLVANE_EXPECT (expect.cpp): the file read, or a note and none; each
+   call's place in it, which may script its result (*pbScripted set); and at
+   the end the verdict, answering whether the calls were not as expected. */
+void ExpectConfigure(const char *szPath);
+void ExpectCall(enum StandinFunction fn, const union StandinWord *aArg, int *pnResult, int *pbScripted);
+int ExpectFinish(void);
+
 void ResultsParse(const char *szResults);
 /* Whether a result is scripted for the next call of fn, and which. */
 int ResultsNext(int fn, int *pnResult);

@@ -5,9 +5,7 @@
  * writer) it gives the function, every number and every byte of every text,
  * and the result.
  *
- * The input: a byte for the function, four for the result, then per
- * argument four bytes for a number, or for a text a length byte (255: NULL)
- * and that many bytes, up to the first NUL.
+ * The call is made from the input as fuzz_call.h says.
  */
 #include <stdint.h>
 #include <stdlib.h>
@@ -16,53 +14,21 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_call.h"
 #include "fuzz_check.h"
 #include "journal.h"
 #include "standin.h"
 #include "standin_internal.h"
 
-struct Input {
-    const uint8_t *pb;
-    size_t cb;
-};
-
-static uint8_t TakeByte(Input *pInput)
-{
-    if (pInput->cb == 0)
-        return 0;
-    pInput->cb--;
-    return *pInput->pb++;
-}
-
-static int TakeInt(Input *pInput)
-{
-    uint32_t u = 0;
-    for (int i = 0; i < 4; i++)
-        u = u << 8 | TakeByte(pInput);
-    return (int)u;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pb, size_t cb)
 {
-    Input input = { pb, cb };
-    enum StandinFunction fn = (enum StandinFunction)(TakeByte(&input) % FN_COUNT);
+    FuzzCall call;
+    FuzzCallFrom(pb, cb, &call);
+    enum StandinFunction fn = call.fn;
     const char *szKinds = StandinFunctionTable[fn].szKinds;
-    int nResult = TakeInt(&input);
-    union StandinWord aArg[STANDIN_MAX_ARGS] = {};
-    std::string astrText[STANDIN_MAX_ARGS];
-    for (int i = 0; szKinds[i] != '\0'; i++) {
-        if (szKinds[i] == 'N') {
-            aArg[i].n = TakeInt(&input);
-            continue;
-        }
-        uint8_t cbText = TakeByte(&input);
-        if (cbText == 255)
-            continue;   /* NULL */
-        while (cbText-- > 0 && input.cb > 0)
-            astrText[i].push_back((char)TakeByte(&input));
-        astrText[i].resize(strlen(astrText[i].c_str()));
-        aArg[i].sz = astrText[i].c_str();
-    }
+    int nResult = call.nResult;
+    const union StandinWord *aArg = call.aArg;
+    const std::string *astrText = call.astrText;
 
     size_t cbLine = JournalLineSize(fn, aArg);
     char *szLine = (char *)malloc(cbLine);     /* exactly the room stated */

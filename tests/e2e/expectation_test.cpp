@@ -1,0 +1,122 @@
+/*
+ * expectation_test.cpp - each demo's journal given back to it as its own
+ * expectation file (TOLVANE_EXPECT): the same presses pass; with one line
+ * changed, the run fails at that line and ends with TOLVANE_EXPECT_EXITCODE.
+ */
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "all_demos.h"
+#include "demo_process.h"
+#include "desktop.h"
+#include "rtf_reader.h"
+#include "scenario.h"
+
+static const DWORD msWindow = 15000;
+static const DWORD msPress = 30000;
+static const DWORD msExit = 15000;
+
+static const Scenario *EachButtonOnce(const DemoDefinition &demo)
+{
+    for (size_t i = 0; i < demo.cScenarios; i++)
+        if (strcmp(demo.pScenarios[i].szName, "EachButtonOnce") == 0)
+            return &demo.pScenarios[i];
+    return NULL;
+}
+
+/* One run of the scenario's presses, Quit last, with the expectation file
+   (none: NULL); answers the exit code and leaves the journal's path. */
+static DWORD RunPresses(const DemoDefinition &demo, const Scenario &scenario, const char *szExpect,
+                        std::string *pstrJournal)
+{
+    DemoProcess process;
+    SetEnvironmentVariableA("TOLVANE_EXPECT", szExpect);
+    SetEnvironmentVariableA("TOLVANE_EXPECT_EXITCODE", "3");
+    bool bStarted = StartDemo(demo.szProgram, scenario.szResults, &process);
+    SetEnvironmentVariableA("TOLVANE_EXPECT", NULL);
+    SetEnvironmentVariableA("TOLVANE_EXPECT_EXITCODE", NULL);
+    *pstrJournal = process.journal.strPath;
+    EXPECT_TRUE(bStarted) << demo.szProgram;
+    if (!bStarted)
+        return STILL_ACTIVE;
+    EXPECT_TRUE(WaitForDemoWindow(&process, msWindow)) << "no window with four buttons";
+    for (size_t i = 0; scenario.pSteps[i].nButton != 0 && process.buttons.size() == 4; i++) {
+        BoxWatcherStart(process.pi.dwProcessId);
+        EXPECT_TRUE(PressButton(process.buttons[scenario.pSteps[i].nButton - 1], msPress)) << StepContext(scenario, i);
+        BoxWatcherStop();
+    }
+    return WaitForDemoExit(&process, msExit);
+}
+
+static std::vector<std::string> SplitLines(const std::string &str)
+{
+    std::vector<std::string> lines;
+    size_t i = 0;
+    while (i < str.size()) {
+        size_t iEnd = str.find('\n', i);
+        if (iEnd == std::string::npos)
+            iEnd = str.size();
+        lines.push_back(str.substr(i, iEnd - i));
+        i = iEnd + 1;
+    }
+    return lines;
+}
+
+static std::string LastNote(const std::vector<std::string> &lines)
+{
+    for (size_t i = lines.size(); i-- > 0;)
+        if (lines[i].compare(0, 10, "# expect: ") == 0)
+            return lines[i];
+    return "(no verdict)";
+}
+
+class Expectations : public testing::TestWithParam<const DemoDefinition *> {};
+
+TEST_P(Expectations, AGoodRunsJournalPassesAndOneLineChangedFailsThere)
+{
+    const DemoDefinition &demo = *GetParam();
+    const Scenario *pScenario = EachButtonOnce(demo);
+    ASSERT_TRUE(pScenario != NULL) << demo.szProgram << " has no EachButtonOnce scenario";
+
+    std::string strGood;
+    ASSERT_EQ(0u, RunPresses(demo, *pScenario, NULL, &strGood)) << "the first run's exit code";
+    std::vector<std::string> good = SplitLines(ReadFileBytes(strGood));
+    std::vector<size_t> calls;      /* the lines of calls, from 0 */
+    for (size_t i = 0; i < good.size(); i++)
+        if (good[i].compare(0, 1, "#") != 0)
+            calls.push_back(i);
+    ASSERT_FALSE(calls.empty()) << strGood;
+
+    std::string strAgain;
+    EXPECT_EQ(0u, RunPresses(demo, *pScenario, strGood.c_str(), &strAgain)) << "the run against its own journal";
+    std::vector<std::string> again = SplitLines(ReadFileBytes(strAgain));
+    char szVerdict[80];
+    snprintf(szVerdict, sizeof szVerdict, "# expect: %u of %u calls as expected (", (unsigned)calls.size(),
+             (unsigned)calls.size());
+    EXPECT_EQ(szVerdict + strGood + ")", LastNote(again)) << ReadFileBytes(strAgain);
+
+    /* A call in the middle changed to one the demo never makes. */
+    size_t iChanged = calls[calls.size() / 2];
+    std::vector<std::string> changed = good;
+    changed[iChanged] = "AGENT_Hide(12345, 54321)";
+    std::string strChanged = strGood + ".changed";
+    std::string strText;
+    for (const std::string &strLine : changed)
+        strText += strLine + "\n";
+    ASSERT_TRUE(WriteFileBytes(strChanged, strText));
+    std::string strMissed;
+    EXPECT_EQ(3u, RunPresses(demo, *pScenario, strChanged.c_str(), &strMissed)) << "TOLVANE_EXPECT_EXITCODE's";
+    std::string strOriginal = good[iChanged].substr(0, good[iChanged].rfind(" = "));
+    char szAt[32];
+    snprintf(szAt, sizeof szAt, ":%u: ", (unsigned)iChanged + 1);
+    std::string strMismatch = strChanged + szAt + "expected AGENT_Hide(12345, 54321), got " + strOriginal;
+    EXPECT_EQ("# expect: failed: " + std::to_string(calls.size() / 2) + " of " + std::to_string(calls.size()) +
+              " calls as expected; " + strMismatch, LastNote(SplitLines(ReadFileBytes(strMissed))))
+        << ReadFileBytes(strMissed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, Expectations, testing::ValuesIn(apDemos),
+                         [](const testing::TestParamInfo<const DemoDefinition *> &info) {
+                             return std::string(info.param->szProgram);
+                         });
