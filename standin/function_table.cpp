@@ -20,6 +20,14 @@ const struct StandinFunctionInfo StandinFunctionTable[FN_COUNT] = {
 };
 #undef STANDIN_INFO
 
+#define STANDIN_NAME(name) #name,
+#define STANDIN_NAMES(name, result, where, handler, parameters) { parameters },
+const char *const StandinParameterNames[FN_COUNT][STANDIN_MAX_ARGS] = {
+    STANDIN_FUNCTIONS(STANDIN_NAMES, STANDIN_NAME, STANDIN_NAME)
+};
+#undef STANDIN_NAMES
+#undef STANDIN_NAME
+
 int StandinFindFunction(const char *pch, size_t cch)
 {
     for (int fn = 0; fn < FN_COUNT; fn++) {

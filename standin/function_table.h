@@ -203,4 +203,8 @@ union StandinWord {
 };
 #define STANDIN_MAX_ARGS 10
 
+/* Each function's parameters' names, as the table gives them, for reports
+   that name an argument. */
+extern const char *const StandinParameterNames[FN_COUNT][STANDIN_MAX_ARGS];
+
 #endif
