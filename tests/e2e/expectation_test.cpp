@@ -71,6 +71,33 @@ static std::string LastNote(const std::vector<std::string> &lines)
     return "(no verdict)";
 }
 
+/* tolvane-check.exe (this build's) on an expectation file and a journal:
+   its exit code, what it printed in *pstrOut. */
+static DWORD RunChecker(const std::string &strExpect, const std::string &strJournal, std::string *pstrOut)
+{
+    std::string strOut = strJournal + ".check";
+    SECURITY_ATTRIBUTES sa = { sizeof sa, NULL, TRUE };
+    HANDLE hOut = CreateFileA(strOut.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, NULL);
+    if (hOut == INVALID_HANDLE_VALUE)
+        return STILL_ACTIVE;
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = si.hStdError = hOut;
+    PROCESS_INFORMATION pi;
+    std::string strCommand = std::string("\"") + TOLVANE_CHECK_EXE + "\" \"" + strExpect + "\" \"" + strJournal + "\"";
+    DWORD dwExit = STILL_ACTIVE;
+    if (CreateProcessA(NULL, &strCommand[0], NULL, NULL, TRUE, 0, NULL, NULL, &si, &pi)) {
+        WaitForSingleObject(pi.hProcess, msExit);
+        GetExitCodeProcess(pi.hProcess, &dwExit);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    CloseHandle(hOut);
+    *pstrOut = ReadFileBytes(strOut);
+    return dwExit;
+}
+
 class Expectations : public testing::TestWithParam<const DemoDefinition *> {};
 
 TEST_P(Expectations, AGoodRunsJournalPassesAndOneLineChangedFailsThere)
@@ -87,6 +114,9 @@ TEST_P(Expectations, AGoodRunsJournalPassesAndOneLineChangedFailsThere)
         if (good[i].compare(0, 1, "#") != 0)
             calls.push_back(i);
     ASSERT_FALSE(calls.empty()) << strGood;
+    std::string strChecked;
+    EXPECT_EQ(0u, RunChecker(strGood, strGood, &strChecked)) << "tolvane-check on the journal and itself:\n"
+                                                              << strChecked;
 
     std::string strAgain;
     EXPECT_EQ(0u, RunPresses(demo, *pScenario, strGood.c_str(), &strAgain)) << "the run against its own journal";
@@ -114,6 +144,9 @@ TEST_P(Expectations, AGoodRunsJournalPassesAndOneLineChangedFailsThere)
     EXPECT_EQ("# expect: failed: " + std::to_string(calls.size() / 2) + " of " + std::to_string(calls.size()) +
               " calls as expected; " + strMismatch, LastNote(SplitLines(ReadFileBytes(strMissed))))
         << ReadFileBytes(strMissed);
+    /* The checker, after the run, finds the same line. */
+    EXPECT_EQ(1u, RunChecker(strChanged, strGood, &strChecked)) << strChecked;
+    EXPECT_NE(std::string::npos, strChecked.find(strMismatch)) << "tolvane-check's report:\n" << strChecked;
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, Expectations, testing::ValuesIn(apDemos),
