@@ -20,6 +20,22 @@ const struct StandinFunctionInfo StandinFunctionTable[FN_COUNT] = {
 };
 #undef STANDIN_INFO
 
+/* Each function's argument names, each ended by a NUL: "nFormat\0nReadOnly\0..." */
+#define STANDIN_NAME_OF(name) #name "\0"
+#define STANDIN_NAMES(name, result, where, handler, parameters) "" parameters,
+static const char *const aszParameterNames[FN_COUNT] = {
+    STANDIN_FUNCTIONS(STANDIN_NAMES, STANDIN_NAME_OF, STANDIN_NAME_OF)
+};
+#undef STANDIN_NAMES
+
+const char *StandinParameterName(enum StandinFunction fn, int i)
+{
+    const char *sz = aszParameterNames[fn];
+    while (i-- > 0)
+        sz += strlen(sz) + 1;
+    return sz;
+}
+
 int StandinFindFunction(const char *pch, size_t cch)
 {
     for (int fn = 0; fn < FN_COUNT; fn++) {

@@ -191,6 +191,9 @@ struct StandinFunctionInfo {
 };
 extern const struct StandinFunctionInfo StandinFunctionTable[FN_COUNT];
 
+/* The name of fn's argument i (from 0), as the table writes it: "nFormat". */
+const char *StandinParameterName(enum StandinFunction fn, int i);
+
 /* The function of the cch bytes at pch, its name exactly (case counts);
    -1 for none. */
 int StandinFindFunction(const char *pch, size_t cch);
