@@ -1,5 +1,6 @@
 /* json_reader.cpp - a small, strict JSON reader, and a JSON journal line read
    back with it (json_reader.h). */
+#include <errno.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -157,9 +158,14 @@ static bool ReadNumber(JsonInput *pIn, JsonValue *pValue)
         return Fail(pIn, "a number that is not an integer");
     std::string strNumber(pchStart, pIn->pch);
     char *pchEnd;
-    /* Both 64-bit ends are read: a negative one as signed, the rest unsigned. */
-    pValue->n = *pchStart == '-' ? strtoll(strNumber.c_str(), &pchEnd, 10)
-                                 : (long long)strtoull(strNumber.c_str(), &pchEnd, 10);
+    errno = 0;
+    pValue->bNegative = *pchStart == '-';
+    if (pValue->bNegative)
+        pValue->n = strtoll(strNumber.c_str(), &pchEnd, 10);
+    else
+        pValue->u = strtoull(strNumber.c_str(), &pchEnd, 10);
+    if (errno == ERANGE)
+        return Fail(pIn, "an integer beyond 64 bits");
     pValue->cKind = 'n';
     return true;
 }
@@ -171,6 +177,8 @@ static bool ReadValue(JsonInput *pIn, JsonValue *pValue, int nDepth)
     SkipSpace(pIn);
     pValue->b = false;
     pValue->n = 0;
+    pValue->u = 0;
+    pValue->bNegative = false;
     if (pIn->pch >= pIn->pchEnd)
         return Fail(pIn, "no value");
     char c = *pIn->pch;
@@ -266,19 +274,19 @@ bool JsonBytes(const std::string &strUtf8, std::string *pstrBytes)
 static bool Unsigned(const JsonValue &object, const char *szName, unsigned long long *pn, std::string *pstrWhy)
 {
     const JsonValue *pValue = JsonMember(object, szName);
-    if (pValue == NULL || pValue->cKind != 'n' || pValue->n < 0) {
+    if (pValue == NULL || pValue->cKind != 'n' || pValue->bNegative) {
         *pstrWhy = std::string("no whole number \"") + szName + "\"";
         return false;
     }
-    *pn = (unsigned long long)pValue->n;
+    *pn = pValue->u;
     return true;
 }
 
 static bool Int32(const JsonValue *pValue, int *pn)
 {
-    if (pValue == NULL || pValue->cKind != 'n' || pValue->n < INT32_MIN || pValue->n > INT32_MAX)
+    if (pValue == NULL || pValue->cKind != 'n' || (pValue->bNegative ? pValue->n < INT32_MIN : pValue->u > INT32_MAX))
         return false;
-    *pn = (int)pValue->n;
+    *pn = pValue->bNegative ? (int)pValue->n : (int)pValue->u;
     return true;
 }
 
@@ -293,6 +301,8 @@ static bool ReadEntry(const std::string &strLine, JsonJournalEntry *p)
     if (!Unsigned(line, "seq", &p->nSeq, &p->strWhy) || !Unsigned(line, "thread", &p->nThread, &p->strWhy) ||
         !Unsigned(line, "depth", &nDepth, &p->strWhy) || !Unsigned(line, "us", &p->cMicroseconds, &p->strWhy))
         return false;
+    if (nDepth > INT32_MAX)
+        return p->strWhy = "a depth beyond 32 bits", false;
     p->nDepth = (int)nDepth;
 
     const JsonValue *pRead = JsonMember(line, "read");

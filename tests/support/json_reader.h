@@ -17,7 +17,9 @@
 struct JsonValue {
     char cKind;                 /* 'z' null, 'b' true or false, 'n' an integer, 's' a string, 'a', 'o' */
     bool b;
-    long long n;
+    long long n;                /* an integer from -2^63 to 2^63 - 1 */
+    unsigned long long u;       /* an integer from 0 to 2^64 - 1 */
+    bool bNegative;             /* which of the two it is */
     std::string str;            /* a string, as UTF-8 */
     std::vector<JsonValue> items;
     std::vector<std::pair<std::string, JsonValue>> members;    /* in the order written */
