@@ -15,12 +15,43 @@
 static enum JournalFormat nJournalFormat = JOURNAL_TEXT;
 static volatile LONG64 nLastSeq;
 static LARGE_INTEGER liStart, liFrequency;
-/* How many calls this thread is inside: a call made while a question
-   balloon waits is one deeper than the call that asked. */
-static thread_local int nCallDepth;
+/* How many calls each thread is inside, in a TLS slot (a call made while a
+   question balloon waits is one deeper than the call that asked).  A slot
+   of our own, not thread_local: the build without a C library has no
+   implicit TLS. */
+static DWORD iDepthSlot = TLS_OUT_OF_INDEXES;
 
+static int CallDepth(void)
+{
+    return iDepthSlot == TLS_OUT_OF_INDEXES ? 0 : (int)(INT_PTR)TlsGetValue(iDepthSlot);
+}
+
+static void AddCallDepth(int nBy)
+{
+    if (iDepthSlot != TLS_OUT_OF_INDEXES)
+        TlsSetValue(iDepthSlot, (LPVOID)(INT_PTR)(CallDepth() + nBy));
+}
+
+/* By shifting and subtracting: the build without a C library has no 64-bit
+   division. */
+static uint64_t Divide(uint64_t n, uint64_t nBy)
+{
+    uint64_t nQuotient = 0, nRest = 0;
+    for (int i = 63; i >= 0; i--) {
+        nRest = nRest << 1 | (n >> i & 1);
+        if (nRest >= nBy) {
+            nRest -= nBy;
+            nQuotient |= (uint64_t)1 << i;
+        }
+    }
+    return nQuotient;
+}
+
+/* Configured before any call is made, under the call lock. */
 void JournalSetFormat(enum JournalFormat nFormat)
 {
+    if (iDepthSlot == TLS_OUT_OF_INDEXES)
+        iDepthSlot = TlsAlloc();
     nJournalFormat = nFormat;
     nLastSeq = 0;
     QueryPerformanceFrequency(&liFrequency);
@@ -29,7 +60,7 @@ void JournalSetFormat(enum JournalFormat nFormat)
 
 void JournalCallBegins(void)
 {
-    nCallDepth++;
+    AddCallDepth(1);
 }
 
 static void GetContext(struct JournalContext *pContext)
@@ -41,9 +72,10 @@ static void GetContext(struct JournalContext *pContext)
 
     pContext->nSeq = (uint64_t)InterlockedIncrement64(&nLastSeq);
     pContext->nThread = GetCurrentThreadId();
-    pContext->nDepth = nCallDepth;
-    /* In two steps, so that the ticks of a long run do not overflow. */
-    pContext->cMicroseconds = cTicks / cPerSecond * 1000000 + cTicks % cPerSecond * 1000000 / cPerSecond;
+    pContext->nDepth = CallDepth();
+    /* Whole seconds apart, so that the ticks of a long run do not overflow. */
+    uint64_t cSeconds = Divide(cTicks, cPerSecond);
+    pContext->cMicroseconds = cSeconds * 1000000 + Divide((cTicks - cSeconds * cPerSecond) * 1000000, cPerSecond);
     pContext->nCodePage = GetACP();
 }
 
@@ -81,7 +113,7 @@ static char *ReadThroughCodePage(const char *sz, int *pbFailed)
 
 char *JournalCallLine(enum StandinFunction fn, const union StandinWord *aArg, int nResult, int bScripted)
 {
-    nCallDepth--;
+    AddCallDepth(-1);
     if (nJournalFormat == JOURNAL_TEXT) {
         char *szLine = (char *)malloc(JournalLineSize(fn, aArg));
         if (szLine != NULL)
