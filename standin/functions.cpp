@@ -17,6 +17,7 @@
 void StandinConfigure(const char *szResults, const char *szJournalPath)
 {
     CallLockEnter();
+    JournalSetFormat(SettingJournalFormat());
     JournalOpen(szJournalPath);
     ResultsParse(szResults);
     SettingsConfigure();
@@ -49,15 +50,16 @@ int StandinExpectationsMissed(void)
 static int CallBegin(enum StandinFunction fn, const union StandinWord *aWord, int *pnResult)
 {
     CallLockEnter();
+    JournalCallBegins();
     int bScripted = ResultsNext(fn, pnResult);
     ExpectCall(fn, aWord, pnResult, &bScripted);
     return bScripted;
 }
 
 /* A call ends: its journal line, then the lock is let go. */
-static int CallEnd(enum StandinFunction fn, const union StandinWord *aWord, int nResult)
+static int CallEnd(enum StandinFunction fn, const union StandinWord *aWord, int nResult, int bScripted)
 {
-    JournalCall(fn, aWord, nResult);
+    JournalCall(fn, aWord, nResult, bScripted);
     CallLockLeave();
     return nResult;
 }
@@ -106,6 +108,6 @@ typedef const char *StandinText;
         int nResult; \
         int bScripted = CallBegin(FN_##name, aWord, &nResult); \
         STANDIN_CALL_##where(name)(&args, &nResult, bScripted); \
-        return CallEnd(FN_##name, aWord, nResult); \
+        return CallEnd(FN_##name, aWord, nResult, bScripted); \
     }
 STANDIN_FUNCTIONS(EXPORTED, PARAMETER_N, PARAMETER_T)

@@ -58,8 +58,8 @@ void JournalWrite(const char *szLine)
    are, so paths read as people type them. */
 void JournalNote(const char *szFormat, ...)
 {
-    char szNote[1024];
-    char szLine[4 * sizeof szNote + 4];
+    char szNote[JOURNAL_NOTE_MAX];
+    char szLine[JOURNAL_NOTE_LINE_MAX];
     va_list args;
 
     va_start(args, szFormat);
@@ -68,33 +68,20 @@ void JournalNote(const char *szFormat, ...)
     if (cch < 0 || cch >= (int)sizeof szNote)
         cch = (int)sizeof szNote - 1;
     szNote[cch] = '\0';
-
-    char *pch = szLine;
-    *pch++ = '#';
-    *pch++ = ' ';
-    for (const char *pchNote = szNote; *pchNote != '\0'; pchNote++) {
-        char ach[2] = { *pchNote, '\0' };
-        if (*pchNote == '\\' || *pchNote == '"')
-            *pch++ = *pchNote;
-        else
-            pch += StandinEscapeText(pch, ach);
-    }
-    *pch++ = '\n';
-    *pch = '\0';
+    JournalNoteLine(szLine, szNote);
 
     JournalWrite(szLine);
     if (bJournalIsFile)
         WriteAll(GetStdHandle(STD_ERROR_HANDLE), szLine, strlen(szLine));
 }
 
-void JournalCall(enum StandinFunction fn, const union StandinWord *aArg, int nResult)
+void JournalCall(enum StandinFunction fn, const union StandinWord *aArg, int nResult, int bScripted)
 {
-    char *szLine = (char *)malloc(JournalLineSize(fn, aArg));
+    char *szLine = JournalCallLine(fn, aArg, nResult, bScripted);
     if (szLine == NULL) {
         JournalNote("out of memory journaling %s", StandinFunctionTable[fn].szName);
         return;
     }
-    JournalFormatLine(szLine, fn, aArg, nResult);
     JournalWrite(szLine);
     free(szLine);
 }

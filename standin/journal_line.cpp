@@ -41,6 +41,23 @@ size_t StandinEscapeText(char *szOut, const char *sz)
     return (size_t)(pch - szOut);
 }
 
+size_t JournalFormatNote(char *szLine, const char *szNote)
+{
+    char *pch = szLine;
+    *pch++ = '#';
+    *pch++ = ' ';
+    for (const char *pchNote = szNote; *pchNote != '\0'; pchNote++) {
+        char ach[2] = { *pchNote, '\0' };
+        if (*pchNote == '\\' || *pchNote == '"')
+            *pch++ = *pchNote;
+        else
+            pch += StandinEscapeText(pch, ach);
+    }
+    *pch++ = '\n';
+    *pch = '\0';
+    return (size_t)(pch - szLine);
+}
+
 /* Every argument at its longest: a text 4 bytes a byte and its quotes, a
    number "-2147483648", each after ", "; then ") = " and the result. */
 size_t JournalLineSize(enum StandinFunction fn, const union StandinWord *aArg)

@@ -54,6 +54,32 @@ char *SettingResults(void)
     return ReadSetting("TOLVANE_RESULTS");
 }
 
+/* TOLVANE_JOURNAL_FORMAT: a word, in any case.  The note on anything else
+   waits for the journal to be open, in SettingsConfigure. */
+static enum JournalFormat ReadJournalFormat(int bNote)
+{
+    static const struct { const char *szWord; enum JournalFormat nFormat; } aWord[] = {
+        { "text", JOURNAL_TEXT }, { "jsonl", JOURNAL_JSONL },
+    };
+    char szValue[64];
+    DWORD cch = GetEnvironmentVariableA("TOLVANE_JOURNAL_FORMAT", szValue, sizeof szValue);
+    if (cch == 0)
+        return JOURNAL_TEXT;
+    if (cch < sizeof szValue)
+        for (size_t i = 0; i < sizeof aWord / sizeof aWord[0]; i++)
+            if (_stricmp(szValue, aWord[i].szWord) == 0)
+                return aWord[i].nFormat;
+    if (bNote)
+        JournalNote("TOLVANE_JOURNAL_FORMAT: \"%s\" is neither text nor jsonl: the journal is text",
+                    cch < sizeof szValue ? szValue : "(too long to show)");
+    return JOURNAL_TEXT;
+}
+
+enum JournalFormat SettingJournalFormat(void)
+{
+    return ReadJournalFormat(0);
+}
+
 /* "tolvane-documents" in the current folder; "." when that is too deep. */
 static void DefaultFolder(char *sz, size_t cch)
 {
@@ -178,6 +204,7 @@ static int ReadExpectExitCode(void)
 
 void SettingsConfigure(void)
 {
+    ReadJournalFormat(1);
     ReadOutputFolder();
     ReadSnapshotFolder();
     bQuiet = ReadQuiet();

@@ -5,6 +5,8 @@
 #ifndef STANDIN_SETTINGS_H
 #define STANDIN_SETTINGS_H
 
+#include "standin_internal.h"
+
 /* TOLVANE_JOURNAL and TOLVANE_RESULTS, which the DLL passes on to
    StandinConfigure as it loads (tests pass their own): NULL when unset,
    else to free.  The journal's file is tried as it is opened (journal.cpp),
@@ -12,7 +14,12 @@
 char *SettingJournal(void);
 char *SettingResults(void);
 
-/* Reads and checks TOLVANE_OUTPUT, TOLVANE_SNAPSHOTS, TOLVANE_QUIET,
+/* TOLVANE_JOURNAL_FORMAT, read before the journal opens: "text" (or unset)
+   or "jsonl", in any case; anything else is text, and named in a note by
+   SettingsConfigure. */
+enum JournalFormat SettingJournalFormat(void);
+
+/* Names a TOLVANE_JOURNAL_FORMAT it cannot use; reads and checks TOLVANE_OUTPUT, TOLVANE_SNAPSHOTS, TOLVANE_QUIET,
    TOLVANE_EXPECT and TOLVANE_EXPECT_EXITCODE, in that order: a value that cannot be used is named in a note, with the
    reason and what is used instead. */
 void SettingsConfigure(void);

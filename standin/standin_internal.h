@@ -4,17 +4,60 @@
 
 #include <stdarg.h>
 #include <stddef.h>
+#include <stdint.h>
 
 #include "standin.h"
 
 void JournalOpen(const char *szPath);
 void JournalWrite(const char *szLine);
 void JournalNote(const char *szFormat, ...);
-void JournalCall(enum StandinFunction fn, const union StandinWord *aArg, int nResult);
+void JournalCall(enum StandinFunction fn, const union StandinWord *aArg, int nResult, int bScripted);
 /* A call's journal line, "NAME(args) = result\n", written into szLine, which
    needs JournalLineSize bytes; answers its length. */
 size_t JournalLineSize(enum StandinFunction fn, const union StandinWord *aArg);
 size_t JournalFormatLine(char *szLine, enum StandinFunction fn, const union StandinWord *aArg, int nResult);
+/* A note's line, "# note\n" (journal.cpp's comment says how it is quoted),
+   into szLine, which needs 4 bytes a byte of the note and 4 more. */
+size_t JournalFormatNote(char *szLine, const char *szNote);
+
+/* Notes are cut to this many bytes, their NUL included. */
+#define JOURNAL_NOTE_MAX 1024
+
+/* TOLVANE_JOURNAL_FORMAT: the text lines above, or JSON Lines. */
+enum JournalFormat { JOURNAL_TEXT, JOURNAL_JSONL };
+
+/* Which format the lines are made in (journal_format.cpp); the sequence
+   and the clock start again with it.  JournalCallBegins is told as each
+   call begins, so that the lines know how deep in calls their thread is;
+   JournalCallLine makes the call's line as it ends (malloc'd, NULL when out
+   of memory), JournalNoteLine a note's into szLine (JOURNAL_NOTE_LINE_MAX
+   bytes). */
+void JournalSetFormat(enum JournalFormat nFormat);
+void JournalCallBegins(void);
+char *JournalCallLine(enum StandinFunction fn, const union StandinWord *aArg, int nResult, int bScripted);
+#define JOURNAL_NOTE_LINE_MAX (24 * JOURNAL_NOTE_MAX + 256)
+void JournalNoteLine(char *szLine, const char *szNote);
+
+/* What a JSON line tells beside the call or the note. */
+struct JournalContext {
+    uint64_t nSeq;              /* the lines of a run, from 1 */
+    unsigned long nThread;      /* the thread's id */
+    int nDepth;                 /* the calls of that thread it was made inside */
+    uint64_t cMicroseconds;     /* since the stand-in was configured (the library loaded) */
+    unsigned nCodePage;         /* the one the readings are made through */
+};
+
+/* A call's JSON line (journal_json.cpp): aszRead[i], for a text argument,
+   is its reading through the code page as UTF-8, or NULL for none (an
+   ASCII text, which reads as it is).  The line needs JournalJsonCallSize
+   bytes; answers its length. */
+size_t JournalJsonCallSize(enum StandinFunction fn, const union StandinWord *aArg, const char *const *aszRead);
+size_t JournalJsonFormatCall(char *szLine, const struct JournalContext *pContext, enum StandinFunction fn,
+                             const union StandinWord *aArg, const char *const *aszRead, int nResult, int bScripted);
+/* A note's, its reading as a call's text's. */
+size_t JournalJsonNoteSize(const char *szNote, const char *szRead);
+size_t JournalJsonFormatNote(char *szLine, const struct JournalContext *pContext, const char *szNote,
+                             const char *szRead);
 
 /* The system's text for an error, with its number: "Access denied (error
    5)".  Written into sz (cch bytes), which it answers. */

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "journal.h"
+#include "json_reader.h"
 #include "rtf_reader.h"
 #include "standin.h"
 #include "tolvane.h"
@@ -110,6 +111,239 @@ TEST(StandinJournal, ANoteIsOneLineWhateverItNames)
     EXPECT_NE(std::string::npos, entries[0].strLine.find(strNamed)) << entries[0].strLine;
     EXPECT_EQ("# WDOCUMENT_Open", entries[0].strLine.substr(0, 16));
     EXPECT_EQ("WDOCUMENT_Open", entries[1].strFunction);
+}
+
+/* ---- The journal as JSON Lines ---- */
+
+/* The lines written since the journal was configured, read as JSON. */
+static std::vector<JsonJournalEntry> JsonLines(const std::vector<JournalEntry> &lines)
+{
+    std::vector<JsonJournalEntry> entries;
+    for (const JournalEntry &line : lines)
+        entries.push_back(ParseJsonJournalLine(line.strLine));
+    return entries;
+}
+
+/* The text journal's line of a note, from its bytes: the test's own quoting,
+   as the README gives it. */
+static std::string TextNoteLine(const std::string &strNote)
+{
+    static const char szHex[] = "0123456789abcdef";
+    std::string str = "# ";
+    for (char c : strNote) {
+        unsigned char b = (unsigned char)c;
+        if (c == '\n')
+            str += "\\n";
+        else if (c == '\r')
+            str += "\\r";
+        else if (c == '\t')
+            str += "\\t";
+        else if (b < 0x20 || b > 0x7e)
+            str += std::string("\\x") + szHex[b >> 4] + szHex[b & 15];
+        else
+            str += c;
+    }
+    return str;
+}
+
+/* Calls of every kind of argument, a scripted result, notes at the start
+   and inside a call, and bytes that are no character. */
+static void CallsOfEveryKind(void)
+{
+    char szAll[256];
+    for (int i = 1; i < 256; i++)
+        szAll[i - 1] = (char)i;
+    szAll[255] = '\0';
+    WDOCUMENT_Open(0, 1, "C:\\missing\\caf\xe9\x81\xff\r\n.doc");
+    WTEXT_WriteText(szAll);
+    WTEXT_WriteText(NULL);
+    WAGENT_SetUp(NULL, 1, 0, "a", NULL, "", NULL, NULL, 100, 100);
+    WPARAGRAPH_AddShape(17, -1, 2147483647, -2147483647 - 1, 50, 0, 1, 255, 65535, 0);
+    WFONT_SetSize(12);
+    WFONT_SetName("Caf\xe9 \"Sans\"\\");
+    SPEECH_Close();
+}
+
+static std::vector<JournalEntry> RunInFormat(const char *szFormat, void (*pfnCalls)(void))
+{
+    JournalReader journal;
+    SetEnvironmentVariableA("TOLVANE_JOURNAL_FORMAT", szFormat);
+    std::vector<JournalEntry> lines = Configure("WFONT_SetSize=7;Nonsense", &journal);
+    SetEnvironmentVariableA("TOLVANE_JOURNAL_FORMAT", NULL);
+    pfnCalls();
+    std::vector<JournalEntry> more = JournalTake(&journal);
+    lines.insert(lines.end(), more.begin(), more.end());
+    StandinConfigure(NULL, NULL);
+    return lines;
+}
+
+TEST(StandinJsonJournal, DescribesTheSameCallsAsTheText)
+{
+    std::vector<JournalEntry> text = RunInFormat(NULL, CallsOfEveryKind);
+    std::vector<JournalEntry> textAgain = RunInFormat("text", CallsOfEveryKind);
+    std::vector<JsonJournalEntry> json = JsonLines(RunInFormat("jsonl", CallsOfEveryKind));
+
+    ASSERT_EQ(text.size(), textAgain.size());
+    for (size_t i = 0; i < text.size(); i++)
+        EXPECT_EQ(text[i].strLine, textAgain[i].strLine) << "\"text\" is the journal as unset";
+    ASSERT_EQ(text.size(), json.size());
+    std::string strAll;
+    for (const JsonJournalEntry &j : json)
+        strAll += j.entry.strLine + "\n";
+    ASSERT_EQ(10u, text.size()) << "the bad entry's note, the missing file's, and 8 calls:\n" << strAll;
+    unsigned long long cMicrosecondsBefore = 0;
+    for (size_t i = 0; i < text.size(); i++) {
+        const JournalEntry &t = text[i];
+        const JsonJournalEntry &j = json[i];
+        std::string strContext = "line " + std::to_string(i + 1) + ": " + t.strLine + "\n" + j.entry.strLine;
+        ASSERT_TRUE(j.bReadable) << strContext << "\n" << j.strWhy;
+        EXPECT_EQ(i + 1, j.nSeq) << strContext;
+        EXPECT_EQ(GetCurrentThreadId(), j.nThread) << strContext;
+        EXPECT_LE(cMicrosecondsBefore, j.cMicroseconds) << strContext;
+        cMicrosecondsBefore = j.cMicroseconds;
+        ASSERT_EQ(t.bNote, j.entry.bNote) << strContext;
+        if (t.bNote) {
+            EXPECT_EQ(t.strLine, TextNoteLine(j.strNote)) << strContext;
+            EXPECT_EQ(i == 0 ? 0 : 1, j.nDepth) << strContext << ": the second note comes inside its call";
+            continue;
+        }
+        ASSERT_TRUE(t.bReadable) << strContext;
+        EXPECT_EQ(0, j.nDepth) << strContext;
+        EXPECT_EQ(t.strFunction, j.entry.strFunction) << strContext;
+        EXPECT_EQ(t.kinds, j.entry.kinds) << strContext;
+        EXPECT_EQ(t.numbers, j.entry.numbers) << strContext;
+        EXPECT_EQ(t.texts, j.entry.texts) << strContext;
+        EXPECT_EQ(t.nResult, j.entry.nResult) << strContext;
+        EXPECT_EQ(t.strFunction == "WFONT_SetSize", j.bScripted) << strContext;
+        int fn = StandinFindFunction(t.strFunction.c_str(), t.strFunction.size());
+        ASSERT_GE(fn, 0) << strContext;
+        ASSERT_EQ(strlen(StandinFunctionTable[fn].szKinds), j.names.size()) << strContext;
+        for (size_t iArg = 0; iArg < j.names.size(); iArg++)
+            EXPECT_EQ(StandinParameterNames[fn][iArg], j.names[iArg]) << strContext;
+    }
+    /* As the README shows it. */
+    const std::string &strOpen = json[2].entry.strLine;
+    std::string strShown = "\"call\":\"WDOCUMENT_Open\",\"args\":{\"nFormat\":0,\"nReadOnly\":1,"
+        "\"szFileName\":\"C:\\\\missing\\\\caf\\u00e9\\u0081\\u00ff\\r\\n.doc\"},\"result\":0,\"scripted\":false,"
+        "\"cp\":" + std::to_string(GetACP()) + ",\"read\":{\"szFileName\":";
+    EXPECT_EQ(strShown, strOpen.substr(strOpen.find("\"call\":"), strShown.size()));
+}
+
+/* sz read through the process's code page, as UTF-8: what the stand-in's
+   JSON journal gives beside the bytes. */
+static std::string ReadThroughAnsiCodePage(const char *sz)
+{
+    WCHAR wsz[512];
+    char szUtf8[1536];
+    int cwch = MultiByteToWideChar(CP_ACP, 0, sz, -1, wsz, 512);
+    WideCharToMultiByte(CP_UTF8, 0, wsz, cwch, szUtf8, sizeof szUtf8, NULL, NULL);
+    return szUtf8;
+}
+
+/* A text's bytes come back exactly, whatever they are; a text beyond ASCII
+   also gets its reading through the code page, which an ASCII one needs
+   not. */
+TEST(StandinJsonJournal, KeepsEveryByteAndReadsItThroughTheCodePage)
+{
+    static const struct {
+        const char *szText;
+        const char *szRead1252;     /* as Windows-1252 reads it; NULL: no reading given */
+    } cases[] = {
+        { "", NULL },
+        { "Chapter 1", NULL },
+        { "\x01\x1f\x7f\"\\/\n\r\t", NULL },
+        { "caf\xe9", "caf\xc3\xa9" },
+        { "\x80 5", "\xe2\x82\xac 5" },
+        { "\xff\xa0", "\xc3\xbf\xc2\xa0" },
+        { "\x81\x8d\x8f\x90\x9d", "" },          /* no characters in Windows-1252: the system's reading */
+        { "\xc3\xa9", "\xc3\x83\xc2\xa9" },      /* UTF-8 passed in: the bytes, read as the code page reads them */
+    };
+    for (const auto &c : cases) {
+        JournalReader journal;
+        SetEnvironmentVariableA("TOLVANE_JOURNAL_FORMAT", "JSONL");
+        Configure(NULL, &journal);
+        SetEnvironmentVariableA("TOLVANE_JOURNAL_FORMAT", NULL);
+        WFONT_SetName(c.szText);
+        std::vector<JsonJournalEntry> json = JsonLines(JournalTake(&journal));
+        std::string strContext = std::string("\"") + c.szText + "\"";
+
+        ASSERT_EQ(1u, json.size()) << strContext;
+        ASSERT_TRUE(json[0].bReadable) << json[0].entry.strLine << "\n" << json[0].strWhy;
+        ASSERT_EQ(1u, json[0].entry.texts.size()) << json[0].entry.strLine;
+        EXPECT_EQ(std::string(c.szText), json[0].entry.texts[0]) << json[0].entry.strLine;
+        if (c.szRead1252 == NULL) {
+            EXPECT_TRUE(json[0].readings.empty()) << json[0].entry.strLine;
+            EXPECT_FALSE(json[0].bCodePage) << json[0].entry.strLine;
+            continue;
+        }
+        ASSERT_EQ(1u, json[0].readings.size()) << json[0].entry.strLine;
+        EXPECT_EQ("szFont", json[0].readings[0].first);
+        EXPECT_EQ(GetACP(), json[0].nCodePage) << json[0].entry.strLine;
+        EXPECT_EQ(ReadThroughAnsiCodePage(c.szText), json[0].readings[0].second) << json[0].entry.strLine;
+        if (GetACP() == 1252 && c.szRead1252[0] != '\0')
+            EXPECT_EQ(c.szRead1252, json[0].readings[0].second) << json[0].entry.strLine;
+    }
+    StandinConfigure(NULL, NULL);
+}
+
+/* A note names what it was given byte for byte too, with its reading. */
+TEST(StandinJsonJournal, ANoteKeepsEveryByteItNames)
+{
+    JournalReader journal;
+    SetEnvironmentVariableA("TOLVANE_JOURNAL_FORMAT", "jsonl");
+    Configure(NULL, &journal);
+    SetEnvironmentVariableA("TOLVANE_JOURNAL_FORMAT", NULL);
+    const char *szPath = "C:\\missing\\\"caf\xe9\"\r\n{\"seq\":1}\x01\x81.doc";
+    EXPECT_EQ(0, WDOCUMENT_Open(0, 0, szPath));
+    std::vector<JsonJournalEntry> json = JsonLines(JournalTake(&journal));
+    StandinConfigure(NULL, NULL);
+
+    ASSERT_EQ(2u, json.size());
+    ASSERT_TRUE(json[0].bReadable) << json[0].entry.strLine << "\n" << json[0].strWhy;
+    ASSERT_TRUE(json[0].entry.bNote) << json[0].entry.strLine;
+    EXPECT_NE(std::string::npos, json[0].strNote.find(szPath)) << json[0].entry.strLine;
+    EXPECT_EQ("WDOCUMENT_Open", json[0].strNote.substr(0, 14));
+    ASSERT_EQ(1u, json[0].readings.size()) << json[0].entry.strLine;
+    EXPECT_EQ(ReadThroughAnsiCodePage(json[0].strNote.c_str()), json[0].readings[0].second);
+    EXPECT_EQ(1, json[0].nDepth);
+    ASSERT_TRUE(json[1].bReadable) << json[1].entry.strLine << "\n" << json[1].strWhy;
+    EXPECT_EQ(std::string(szPath), json[1].entry.texts[2]);
+    EXPECT_EQ(2u, json[1].nSeq);
+}
+
+/* An expectation's result is scripted as TOLVANE_RESULTS' is. */
+TEST(StandinJsonJournal, TellsWhichResultsAreScripted)
+{
+    std::string strExpect = NewTempPath("expect", ".calls");
+    ASSERT_TRUE(WriteFileBytes(strExpect, "WFONT_SetSize(12) = 9\nWFONT_SetSize(_)\n...\n"));
+    static const struct { const char *szFont; int nSize; int nResult; bool bScripted; } cases[] = {
+        { NULL, 12, 9, true },              /* the expectation's "= 9" */
+        { NULL, 14, 1, false },             /* expected, its result left to the stand-in */
+        { "x", 0, 3, true },                /* TOLVANE_RESULTS' */
+        { NULL, 18, 1, false },             /* among "..." */
+    };
+    JournalReader journal;
+    SetEnvironmentVariableA("TOLVANE_JOURNAL_FORMAT", "jsonl");
+    SetEnvironmentVariableA("TOLVANE_EXPECT", strExpect.c_str());
+    Configure("WFONT_SetName=3", &journal);
+    SetEnvironmentVariableA("TOLVANE_JOURNAL_FORMAT", NULL);
+    SetEnvironmentVariableA("TOLVANE_EXPECT", NULL);
+    for (const auto &c : cases)
+        EXPECT_EQ(c.nResult, c.szFont != NULL ? WFONT_SetName(c.szFont) : WFONT_SetSize(c.nSize));
+    std::vector<JsonJournalEntry> json = JsonLines(JournalTake(&journal));
+    StandinConfigure(NULL, NULL);
+
+    std::vector<JsonJournalEntry> calls;
+    for (const auto &j : json)
+        if (!j.entry.bNote)
+            calls.push_back(j);
+    ASSERT_EQ(4u, calls.size());
+    for (size_t i = 0; i < 4; i++) {
+        ASSERT_TRUE(calls[i].bReadable) << calls[i].entry.strLine << "\n" << calls[i].strWhy;
+        EXPECT_EQ(cases[i].szFont != NULL ? "WFONT_SetName" : "WFONT_SetSize", calls[i].entry.strFunction);
+        EXPECT_EQ(cases[i].nResult, calls[i].entry.nResult) << calls[i].entry.strLine;
+        EXPECT_EQ(cases[i].bScripted, calls[i].bScripted) << calls[i].entry.strLine;
+    }
 }
 
 /* What a setting makes the next calls of one function answer. */
@@ -328,6 +562,13 @@ TEST(StandinSettings, EachBadValueIsNamedAndWhatIsUsedInstead)
         { "TOLVANE_QUIET", "2", "# TOLVANE_QUIET: \"2\" is neither on", ": taken as quiet", 1, strDefault },
         { "TOLVANE_QUIET", std::string(100, 'q'), "# TOLVANE_QUIET: \"(too long to show)\" is neither on",
           ": taken as quiet", 1, strDefault },
+        { "TOLVANE_JOURNAL_FORMAT", "text", "", "", 1, strDefault },
+        { "TOLVANE_JOURNAL_FORMAT", "JsonL", "", "", 1, strDefault },
+        { "TOLVANE_JOURNAL_FORMAT", "json",
+          "# TOLVANE_JOURNAL_FORMAT: \"json\" is neither text nor jsonl: the journal is text", "", 1, strDefault },
+        { "TOLVANE_JOURNAL_FORMAT", " jsonl", "# TOLVANE_JOURNAL_FORMAT: \" jsonl\" is neither", "", 1, strDefault },
+        { "TOLVANE_JOURNAL_FORMAT", std::string(100, 'j'),
+          "# TOLVANE_JOURNAL_FORMAT: \"(too long to show)\" is neither", "", 1, strDefault },
         { "TOLVANE_OUTPUT", strGood, "", "", 1, strGood },
         { "TOLVANE_OUTPUT", strGoodSlash, "", "", 1, strGoodSlash.substr(0, strGoodSlash.size() - 1) },
         { "TOLVANE_OUTPUT", strFile,
@@ -353,6 +594,7 @@ TEST(StandinSettings, EachBadValueIsNamedAndWhatIsUsedInstead)
         SetEnvironmentVariableA(c.szVariable, c.strValue.c_str());
         StandinConfigure(NULL, strJournal.c_str());
         SetEnvironmentVariableA("TOLVANE_OUTPUT", NULL);
+        SetEnvironmentVariableA("TOLVANE_JOURNAL_FORMAT", NULL);
         SetEnvironmentVariableA("TOLVANE_QUIET", "1");
 
         JournalReader journal;
