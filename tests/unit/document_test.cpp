@@ -1002,6 +1002,48 @@ TEST(DocumentOpen, WhatAFileHoldsIsKeptAndTextGoesOnAfterIt)
     }
 }
 
+/* A code page the platform lacks is named once and read as the file's
+   character set says (Windows-1252 unless \mac, \pc or \pca), never as
+   a U+FFFD for each byte. */
+TEST(DocumentOpen, AnUnknownCodePageIsNamedAndReadAsTheCharacterSetSays)
+{
+    static const struct { const char *szName; const char *szRtf; const char *szUtf8; const char *szNote; } cases[] = {
+        { "1252", "{\\rtf1\\ansicpg1252 caf\xe9 \x80}", "caf\xc3\xa9 \xe2\x82\xac+", NULL },
+        { "1251", "{\\rtf1\\ansicpg1251 \xc0\\'e1}", "\xd0\x90\xd0\xb1+", NULL },
+        { "125", "{\\rtf1\\ansicpg125 caf\xe9 \x80}", "caf\xc3\xa9 \xe2\x82\xac+",
+          "code page 125 is unknown: its text is read as code page 1252" },
+        { "99999", "{\\rtf1\\ansi\\ansicpg99999 caf\\'e9}", "caf\xc3\xa9+",
+          "code page 99999 is unknown: its text is read as code page 1252" },
+        { "1200, UTF-16, which has no bytes of one", "{\\rtf1\\ansicpg1200 caf\xe9}", "caf\xc3\xa9+",
+          "code page 1200 is unknown: its text is read as code page 1252" },
+        { "42, the symbol fonts'", "{\\rtf1\\ansicpg42 caf\xe9}", "caf\xc3\xa9+",
+          "code page 42 is unknown: its text is read as code page 1252" },
+        { "0", "{\\rtf1\\ansicpg0 caf\xe9}", "caf\xc3\xa9+",
+          "code page 0 is unknown: its text is read as code page 1252" },
+        { "125 in a Mac file", "{\\rtf1\\mac\\ansicpg125 caf\x8e}", "caf\xc3\xa9+",
+          "code page 125 is unknown: its text is read as code page 10000" },
+        { "99999 in a PC file", "{\\rtf1\\pc\\ansicpg99999 caf\x82}", "caf\xc3\xa9+",
+          "code page 99999 is unknown: its text is read as code page 437" },
+        { "two unknown, one note", "{\\rtf1\\ansicpg125 a\\ansicpg126 caf\xe9}", "acaf\xc3\xa9+",
+          "code page 125 is unknown: its text is read as code page 1252" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.szName);
+        OutputRun run;
+        Start(&run);
+        std::string strPath = WriteFixture("coded.rtf", c.szRtf);
+        ASSERT_EQ(1, WDOCUMENT_Open(1, 0, strPath.c_str()));
+        std::vector<std::string> notes = Notes(&run);
+        ASSERT_EQ(c.szNote != NULL ? 2u : 1u, notes.size()) << (notes.empty() ? "no note" : notes[0]);
+        if (c.szNote != NULL)
+            EXPECT_EQ("# WDOCUMENT_Open: " + strPath + ": " + c.szNote, notes[0]);
+        EXPECT_EQ("# WDOCUMENT_Open: " + strPath + " opened as coded", notes.back());
+        WTEXT_WriteText("+");
+        WDOCUMENT_Close();
+        EXPECT_EQ(c.szUtf8, Saved(run, "coded.rtf").strUtf8);
+    }
+}
+
 TEST(DocumentOpen, TheFormatsOfAFileAreKeptAndTheLastGoesOn)
 {
     OutputRun run;
