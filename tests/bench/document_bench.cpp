@@ -231,9 +231,9 @@ int main(int argc, char **argv)
     Report("  a bare new file there, at 12,000 vs at 1", tNewFirst, tNewLast, "ms", 1e3, 0, "the platform's own cost");
     double tOpen1252 = OpenCost(1 << 20, "1252"), tOpenUnknown = OpenCost(1 << 20, "125");
     Report("open: per byte at 10 MB vs 1 MB", tOpen1252, OpenCost(10 << 20, "1252"), "ns", 1e9, 1.5);
-    Report("open, code page 125: per byte at 10 MB vs 1 MB", tOpenUnknown, OpenCost(10 << 20, "125"), "ns", 1e9,
+    Report("open, code page 125: per byte, 10 MB vs 1 MB", tOpenUnknown, OpenCost(10 << 20, "125"), "ns", 1e9,
            1.5, "a code page the platform lacks");
-    Report("open: per byte, code page 125 vs 1252, at 1 MB", tOpen1252, tOpenUnknown, "ns", 1e9, 1.5);
+    Report("open: per byte, code page 125 vs 1252", tOpen1252, tOpenUnknown, "ns", 1e9, 1.5);
     Report("letter: 32 calls, 5,000 open vs 10", LetterCost(10, 200), LetterCost(5000, 200), "us", 1e6, 1.5);
     return 0;
 }
