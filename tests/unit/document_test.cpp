@@ -25,9 +25,13 @@ struct OutputRun {
     JournalReader journal;
 };
 
-void Start(OutputRun *pRun, const char *szResults = NULL, const char *szBelow = "")
+/* cchFolder, when not 0: the output folder's path is that long, a folder
+   below the run's own. */
+void Start(OutputRun *pRun, const char *szResults = NULL, const char *szBelow = "", size_t cchFolder = 0)
 {
     pRun->strFolder = NewTempPath("documents", "") + szBelow;
+    if (cchFolder > pRun->strFolder.size() + 1)
+        pRun->strFolder += "\\" + std::string(cchFolder - pRun->strFolder.size() - 1, 'f');
     std::string strJournal = NewJournalPath("document");
     SetEnvironmentVariableA("TOLVANE_OUTPUT", pRun->strFolder.c_str());
     StandinConfigure(szResults, strJournal.c_str());
@@ -520,6 +524,72 @@ TEST(DocumentFiles, CloseSavesPrintWritesNumberedFilesAndNothingIsWrittenOver)
     EXPECT_EQ("first and second", Saved(run, "Document1-print2.rtf").strText);
     EXPECT_EQ("first and second", Saved(run, "Document1-2.rtf").strText);
     EXPECT_EQ("someone else's", ReadFileBytes(run.strFolder + "\\Document1.rtf"));
+}
+
+/* No save makes a path longer than the platform opens (259 characters):
+   the title is cut short to fit, each document still gets a file of its
+   own, and each file opens again. */
+TEST(DocumentFiles, ALongTitleIsCutShortSoThatTheFileOpensAgain)
+{
+    const std::string str234(234, 'n'), str56(56, 't');
+    const struct {
+        const char *szName;
+        size_t cchFolder;           /* 0: the run's own folder */
+        std::string strFirst, strSecond;    /* the files the two documents are opened from */
+        bool bPrint;                /* printed, not closed */
+        bool bCut;
+    } cases[] = {
+        { "a file name of 234 characters", 0, "d\\in\\" + str234 + ".rtf", "d\\in\\" + str234 + ".rtf", false, true },
+        { "a folder of 218 characters, a title of 56", 218, "d\\" + str56 + ".rtf", "d\\" + str56 + ".rtf", false,
+          true },
+        { "the same, printed", 218, "d\\" + str56 + ".rtf", "d\\" + str56 + ".rtf", true, true },
+        { "two titles alike as far as they fit", 0, "d\\" + str234 + "a.rtf", "d\\" + str234 + "b.rtf", false,
+          true },
+        { "a title that fits", 0, "d\\short.rtf", "d\\short.rtf", false, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.szName);
+        OutputRun run;
+        Start(&run, "WDOCUMENT_Open=1", "", c.cchFolder);     /* the files are missing: new documents of their titles */
+        std::vector<std::string> paths;
+        for (const std::string &strOpen : { c.strFirst, c.strSecond }) {
+            WDOCUMENT_Open(0, 0, strOpen.c_str());
+            WTEXT_WriteText(strOpen == c.strFirst && paths.empty() ? "first" : "second");
+            Notes(&run);
+            EXPECT_EQ(1, c.bPrint ? WDOCUMENT_PrintCurrentPage() : WDOCUMENT_Close());
+            std::vector<std::string> notes = Notes(&run);
+            ASSERT_EQ(1u, notes.size());
+            size_t ichPath = notes[0].find(" to ") + 4;
+            size_t ichEnd = notes[0].find(" (the title cut short for a path of at most 259 characters)");
+            EXPECT_EQ(c.bCut, ichEnd != std::string::npos) << notes[0];
+            std::string strPath = notes[0].substr(ichPath, ichEnd == std::string::npos ? ichEnd : ichEnd - ichPath);
+            EXPECT_LE(strPath.size(), 259u) << strPath;
+            if (c.bCut)
+                EXPECT_EQ(259u, strPath.size()) << "as much of the title as fits: " << strPath;
+            std::string strTitle = strOpen.substr(strOpen.rfind('\\') + 1);
+            strTitle.resize(strTitle.size() - 4);
+            std::string strName = strPath.substr(run.strFolder.size() + 1);
+            size_t cchSame = (std::min)(strTitle.size(), (size_t)20);
+            EXPECT_EQ(strTitle.substr(0, cchSame), strName.substr(0, cchSame)) << "named after the title: " << strName;
+            paths.push_back(strPath);
+        }
+        ASSERT_EQ(2u, paths.size());
+        EXPECT_NE(paths[0], paths[1]) << "each document a file of its own";
+        StandinConfigure(NULL, NULL);
+
+        /* Unscripted now: each file opens. */
+        OutputRun again;
+        Start(&again);
+        const char *aszText[] = { "first", "second" };
+        for (size_t i = 0; i < 2; i++) {
+            EXPECT_EQ(1, WDOCUMENT_Open(1, 0, paths[i].c_str())) << paths[i];
+            std::vector<std::string> notes = Notes(&again);
+            ASSERT_FALSE(notes.empty());
+            EXPECT_NE(std::string::npos, notes.back().find(" opened as ")) << notes.back();
+            EXPECT_EQ(aszText[i], ReadRtf(ReadFileBytes(paths[i])).strText) << paths[i];
+        }
+        StandinConfigure(NULL, NULL);
+    }
 }
 
 TEST(DocumentFiles, TheLatestOpenIsTheOneWrittenToAndTheEndSavesTheRest)
