@@ -294,11 +294,27 @@ static std::string CurrentFolder(void)
     return sz;
 }
 
+/* A folder nobody may make anything in, root neither: under Wine, Linux's
+   /sys.  Access denied is the cause a note must give for it. */
+static const char szDenied[] = "Z:\\sys";
+
+static void ExpectDeniedFolder(void)
+{
+    std::string strProbe = std::string(szDenied) + "\\tolvane-probe";
+    BOOL bMade = CreateDirectoryA(strProbe.c_str(), NULL);
+    DWORD dwError = GetLastError();
+    if (bMade)
+        RemoveDirectoryA(strProbe.c_str());
+    ASSERT_TRUE(!bMade && dwError == ERROR_ACCESS_DENIED)
+        << szDenied << " lets folders be made in it (error " << dwError << "): the tests need one that does not";
+}
+
 /* Each value of a setting: the note it gets (empty for none) and what the
    stand-in does instead.  Quiet shows in AGENT_Speak with no character
    open: quiet answers 1, live 0. */
 TEST(StandinSettings, EachBadValueIsNamedAndWhatIsUsedInstead)
 {
+    ExpectDeniedFolder();
     std::string strFile = NewTempPath("settings", ".txt");
     ASSERT_TRUE(WriteFileBytes(strFile, ""));
     std::string strGood = NewTempPath("settings", "") + "\\made\\later";
@@ -336,6 +352,12 @@ TEST(StandinSettings, EachBadValueIsNamedAndWhatIsUsedInstead)
         { "TOLVANE_OUTPUT", strFile + "\\below",
           "# TOLVANE_OUTPUT: cannot use \"" + strFile + "\\below\": it cannot be made: ",
           " (error 3); documents go to " + strDefault, 1, strDefault },
+        { "TOLVANE_OUTPUT", std::string(szDenied) + "\\tolvane-out",
+          "# TOLVANE_OUTPUT: cannot use \"" + std::string(szDenied) + "\\tolvane-out\": it cannot be made: Access denied "
+          "(error 5); documents go to " + strDefault, "", 1, strDefault },
+        { "TOLVANE_OUTPUT", std::string(szDenied) + "\\sub\\out",
+          "# TOLVANE_OUTPUT: cannot use \"" + std::string(szDenied) + "\\sub\\out\": it cannot be made: Access denied "
+          "(error 5); documents go to " + strDefault, "", 1, strDefault },
         { "TOLVANE_OUTPUT", strLong,
           "# TOLVANE_OUTPUT: cannot use \"" + strLong + "\": it is 255 characters long as a full path, which "
           "leaves no room for a document's name in a path of at most 259; documents go to " + strDefault,
