@@ -403,6 +403,157 @@ TEST(StandinSettings, EachBadValueIsNamedAndWhatIsUsedInstead)
     StandinConfigure(NULL, NULL);
 }
 
+/* The default folder is tried as the library loads, as a set one is: one
+   that cannot be used is named then, with the cause, and so is the cause
+   at each save that cannot be made. */
+TEST(StandinSettings, TheDefaultFolderIsTriedAsTheLibraryLoads)
+{
+    ExpectDeniedFolder();
+    const std::string strDenied = szDenied, strDefault = strDenied + "\\tolvane-documents";
+    const struct { const char *szOutput; std::string strNote; } cases[] = {
+        { NULL, "# TOLVANE_OUTPUT: unset: documents go to " + strDefault + ", which cannot be used: it cannot be made: "
+          "Access denied (error 5)" },
+        { "Z:\\sys\\out", "# TOLVANE_OUTPUT: cannot use \"Z:\\sys\\out\": it cannot be made: Access denied (error 5); "
+          "documents go to " + strDefault + ", which cannot be used either: it cannot be made: Access denied (error 5)" },
+    };
+    std::string strWasCurrent = CurrentFolder();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.szOutput != NULL ? c.szOutput : "unset");
+        std::string strJournal = NewJournalPath("settings");
+        ASSERT_TRUE(SetCurrentDirectoryA(szDenied));
+        SetEnvironmentVariableA("TOLVANE_OUTPUT", c.szOutput);
+        StandinConfigure(NULL, strJournal.c_str());
+        SetEnvironmentVariableA("TOLVANE_OUTPUT", NULL);
+        SetCurrentDirectoryA(strWasCurrent.c_str());
+        JournalReader journal;
+        JournalReaderStart(&journal, strJournal);
+        std::vector<JournalEntry> notes = JournalTake(&journal);
+        ASSERT_EQ(1u, notes.size());
+        EXPECT_EQ(c.strNote, notes[0].strLine);
+
+        EXPECT_EQ(1, WDOCUMENT_Open(0, 0, ""));
+        EXPECT_EQ(0, WDOCUMENT_Close());
+        std::vector<JournalEntry> entries = JournalTake(&journal);
+        ASSERT_EQ(3u, entries.size()) << "the open, a note and the close";
+        EXPECT_EQ("# WDOCUMENT_Close: cannot make the output folder " + strDefault + ": Access denied (error 5): "
+                  "Document1 not saved", entries[1].strLine);
+        StandinConfigure(NULL, NULL);
+    }
+}
+
+static std::wstring Wide(const std::string &str)
+{
+    WCHAR wsz[MAX_PATH * 2];
+    MultiByteToWideChar(CP_ACP, 0, str.c_str(), -1, wsz, sizeof wsz / sizeof wsz[0]);
+    return wsz;
+}
+
+static bool ExistsW(const std::wstring &wstrPath)
+{
+    return GetFileAttributesW(wstrPath.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+/* A folder named with a character the ANSI code page lacks is that folder
+   (by its short name, when it is there to have one) or none: never the
+   folder the platform's nearest characters would name ("O" for "Ω", "\"
+   for "∖" and "∕"), which the test makes to lure the document. */
+TEST(StandinSettings, AFolderNamedInUnicodeIsThatFolderOrNone)
+{
+    const struct {
+        const char *szVariable;
+        const wchar_t *wszName;     /* below a folder of the case's own */
+        bool bThere;                /* made before the library loads */
+        const wchar_t *wszLure;     /* what the nearest characters name, made too */
+        const char *szNote;         /* the note begins so, after the variable's name */
+        bool bUsed;                 /* the document goes there */
+    } cases[] = {
+        { "TOLVANE_OUTPUT", L"\x03a9ut", true, L"Out", "\"", true },
+        { "TOLVANE_OUTPUT", L"\x03a9ut", false, L"Out", "cannot use \"", false },
+        { "TOLVANE_OUTPUT", L"x\x2216y", true, L"x\\y", "\"", true },
+        { "TOLVANE_OUTPUT", L"x\x2216y", false, L"x\\y", "cannot use \"", false },
+        { "TOLVANE_OUTPUT", L"a\x2215" L"b", false, L"a\\b", "cannot use \"", false },
+        { "TOLVANE_SNAPSHOTS", L"\x03a9ut", false, L"Out", "cannot use \"", false },
+        { "TOLVANE_SNAPSHOTS", L"\x03a9ut", true, L"Out", "\"", true },
+    };
+    std::string strWasCurrent = CurrentFolder();
+    for (const auto &c : cases) {
+        std::string strBase = NewTempPath("unicode", "");
+        std::wstring wstrBase = Wide(strBase), wstrFolder = wstrBase + L"\\" + c.wszName;
+        std::wstring wstrLure = wstrBase + L"\\" + c.wszLure;
+        SCOPED_TRACE(std::string(c.szVariable) + (c.bThere ? ", there" : ", missing") + ": "
+                     + strBase.substr(strBase.rfind('\\') + 1));
+        ASSERT_TRUE(CreateDirectoryA(strBase.c_str(), NULL));
+        for (size_t i = wstrBase.size() + 1; i <= wstrLure.size(); i++)
+            if (i == wstrLure.size() || wstrLure[i] == L'\\')
+                CreateDirectoryW(wstrLure.substr(0, i).c_str(), NULL);
+        ASSERT_TRUE(ExistsW(wstrLure));
+        if (c.bThere)
+            ASSERT_TRUE(CreateDirectoryW(wstrFolder.c_str(), NULL));
+        /* The default folder, where a refused setting's documents go, in the case's own folder. */
+        std::string strDefault = strBase + "\\tolvane-documents";
+        std::string strJournal = NewJournalPath("settings");
+        bool bOutput = strcmp(c.szVariable, "TOLVANE_OUTPUT") == 0;
+        ASSERT_TRUE(SetCurrentDirectoryA(strBase.c_str()));
+        SetEnvironmentVariableW(Wide(c.szVariable).c_str(), wstrFolder.c_str());
+        StandinConfigure(NULL, strJournal.c_str());
+        SetEnvironmentVariableW(Wide(c.szVariable).c_str(), NULL);
+        SetCurrentDirectoryA(strWasCurrent.c_str());
+
+        JournalReader journal;
+        JournalReaderStart(&journal, strJournal);
+        std::vector<JournalEntry> notes = JournalTake(&journal);
+        ASSERT_EQ(1u, notes.size());
+        std::string strStart = std::string("# ") + c.szVariable + ": " + c.szNote + strBase + "\\";
+        EXPECT_EQ(strStart, notes[0].strLine.substr(0, strStart.size())) << notes[0].strLine;
+        EXPECT_NE(std::string::npos, notes[0].strLine.find("has characters the ANSI code page (1252) lacks"))
+            << notes[0].strLine;
+
+        WDOCUMENT_Open(0, 0, "");
+        WTEXT_WriteText("where");
+        EXPECT_EQ(1, WDOCUMENT_Close());
+        StandinConfigure(NULL, NULL);
+        /* A snapshot is named as the saved document is. */
+        const std::wstring wstrName = L"\\Document1.rtf";
+        EXPECT_EQ(c.bUsed, ExistsW(wstrFolder + wstrName)) << "the folder named";
+        EXPECT_FALSE(ExistsW(wstrLure + wstrName)) << "the folder of the nearest characters";
+        EXPECT_EQ(!bOutput || !c.bUsed, ExistsW(Wide(strDefault) + wstrName)) << "the default folder";
+    }
+}
+
+/* The journal's file too: one named with a character the code page lacks
+   is not opened, and the journal goes to standard error with a note. */
+TEST(StandinDll, AJournalNamedInUnicodeIsThatFileOrNone)
+{
+    char szPath[MAX_PATH];
+    GetModuleFileNameA(NULL, szPath, sizeof szPath);
+    strcpy(strrchr(szPath, '\\') + 1, "..\\bin\\tolvane.dll");
+    std::string strBase = NewTempPath("unicode", "");
+    ASSERT_TRUE(CreateDirectoryA(strBase.c_str(), NULL));
+    std::wstring wstrJournal = Wide(strBase) + L"\\j\x03a9.journal";
+    std::string strErrors = strBase + "\\errors.txt";
+    HANDLE hErrors = CreateFileA(strErrors.c_str(), GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_NEW, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hErrors);
+    HANDLE hWasErrors = GetStdHandle(STD_ERROR_HANDLE);
+    SetStdHandle(STD_ERROR_HANDLE, hErrors);
+    SetEnvironmentVariableW(L"TOLVANE_JOURNAL", wstrJournal.c_str());
+    SetEnvironmentVariableA("TOLVANE_OUTPUT", (strBase + "\\documents").c_str());
+    HMODULE hDll = LoadLibraryA(szPath);
+    SetEnvironmentVariableA("TOLVANE_JOURNAL", NULL);
+    SetEnvironmentVariableA("TOLVANE_OUTPUT", NULL);
+    if (hDll != NULL)
+        FreeLibrary(hDll);
+    SetStdHandle(STD_ERROR_HANDLE, hWasErrors);
+    CloseHandle(hErrors);
+    ASSERT_TRUE(hDll != NULL) << szPath;
+
+    EXPECT_FALSE(ExistsW(wstrJournal));
+    EXPECT_FALSE(ExistsW(Wide(strBase) + L"\\jO.journal")) << "the file of the nearest characters";
+    std::string strNote = "# TOLVANE_JOURNAL: cannot use \"" + strBase + "\\j?.journal\": it has characters the ANSI "
+                          "code page (1252) lacks, shown as ?; the journal goes to standard error\n";
+    std::string strErrorsRead = ReadFileBytes(strErrors);
+    EXPECT_EQ(strNote, strErrorsRead.substr(0, strNote.size())) << strErrorsRead;
+}
+
 /* ---- Calls from several threads ---- */
 
 static const int cThreadRounds = 300;
