@@ -1,11 +1,13 @@
 /* standin_test.cpp - the stand-in's journal, scripted results and settings,
-   and calls from several threads at once. */
+   and calls from several threads, and processes, at once. */
 #include <windows.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <algorithm>
 #include <iterator>
+#include <map>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +112,115 @@ TEST(StandinJournal, ANoteIsOneLineWhateverItNames)
     EXPECT_NE(std::string::npos, entries[0].strLine.find(strNamed)) << entries[0].strLine;
     EXPECT_EQ("# WDOCUMENT_Open", entries[0].strLine.substr(0, 16));
     EXPECT_EQ("WDOCUMENT_Open", entries[1].strFunction);
+}
+
+/* The child of ProcessesSharingOneJournalLoseNoLineNorTearOne, in a
+   process of its own ("standin_tests --journal-calls JOURNAL READY GO N
+   LENGTH", taken by main below): says it is ready, waits to be told to go,
+   then journals N calls of a text LENGTH long that names it and the call. */
+static int JournalCalls(const char *szJournal, const char *szReady, const char *szGo, int cCalls, int cchText)
+{
+    StandinConfigure(NULL, szJournal);
+    HANDLE hReady = OpenSemaphoreA(SEMAPHORE_MODIFY_STATE, FALSE, szReady);
+    HANDLE hGo = OpenEventA(SYNCHRONIZE, FALSE, szGo);
+    if (hReady == NULL || hGo == NULL || !ReleaseSemaphore(hReady, 1, NULL) ||
+        WaitForSingleObject(hGo, 60000) != WAIT_OBJECT_0)
+        return 2;
+    std::string strText;
+    for (int i = 0; i < cCalls; i++) {
+        char sz[64];
+        snprintf(sz, sizeof sz, "process %lu call %d ", GetCurrentProcessId(), i);
+        strText = sz;
+        strText.resize((size_t)cchText, 'x');
+        WTEXT_WriteText(strText.c_str());
+    }
+    return 0;
+}
+
+/* Processes appending to one journal at once: every line whole, none lost,
+   each process's in its order; short lines, and long ones that take the
+   platform more than one write. */
+TEST(StandinJournal, ProcessesSharingOneJournalLoseNoLineNorTearOne)
+{
+    static const struct { int cCalls, cchText; } cases[] = { { 2000, 40 }, { 150, 20000 } };
+    static const int cProcesses = 4;
+    char szSelf[MAX_PATH];
+    GetModuleFileNameA(NULL, szSelf, sizeof szSelf);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.cCalls) + " calls of " + std::to_string(c.cchText) + " characters");
+        std::string strJournal = NewJournalPath("shared");
+        std::string strTag = strJournal.substr(strJournal.rfind('\\') + 1);
+        std::string strReady = "Local\\" + strTag + "-ready", strGo = "Local\\" + strTag + "-go";
+        HANDLE hReady = CreateSemaphoreA(NULL, 0, cProcesses, strReady.c_str());
+        HANDLE hGo = CreateEventA(NULL, TRUE, FALSE, strGo.c_str());
+        ASSERT_TRUE(hReady != NULL && hGo != NULL);
+        HANDLE ahProcess[cProcesses];
+        int cStarted = 0;
+        for (; cStarted < cProcesses; cStarted++) {
+            std::string strCommand = std::string("\"") + szSelf + "\" --journal-calls \"" + strJournal + "\" " + strReady
+                                     + " " + strGo + " " + std::to_string(c.cCalls) + " " + std::to_string(c.cchText);
+            STARTUPINFOA si;
+            PROCESS_INFORMATION pi;
+            ZeroMemory(&si, sizeof si);
+            si.cb = sizeof si;
+            if (!CreateProcessA(NULL, &strCommand[0], NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
+                break;
+            CloseHandle(pi.hThread);
+            ahProcess[cStarted] = pi.hProcess;
+        }
+        /* All of them at once: each waits to be told to go. */
+        int cReady = 0;
+        while (cStarted == cProcesses && cReady < cProcesses) {
+            HANDLE ah[1 + cProcesses] = { hReady };
+            for (int i = 0; i < cProcesses; i++)
+                ah[1 + i] = ahProcess[i];
+            if (WaitForMultipleObjects(1 + cProcesses, ah, FALSE, 60000) != WAIT_OBJECT_0)
+                break;
+            cReady++;
+        }
+        SetEvent(hGo);
+        DWORD dwWait = cStarted > 0 ? WaitForMultipleObjects(cStarted, ahProcess, TRUE, 60000) : WAIT_FAILED;
+        std::vector<DWORD> exitCodes;
+        for (int i = 0; i < cStarted; i++) {
+            DWORD dwExit = 1;
+            GetExitCodeProcess(ahProcess[i], &dwExit);
+            exitCodes.push_back(dwExit);
+            CloseHandle(ahProcess[i]);
+        }
+        CloseHandle(hReady);
+        CloseHandle(hGo);
+        ASSERT_EQ(cProcesses, cStarted) << "processes started";
+        ASSERT_EQ(cProcesses, cReady) << "processes ready: one ended before it was";
+        ASSERT_EQ(WAIT_OBJECT_0, dwWait) << "the processes did not end within a minute";
+        EXPECT_EQ(std::vector<DWORD>(cProcesses, 0), exitCodes);
+
+        JournalReader journal;
+        JournalReaderStart(&journal, strJournal);
+        std::map<unsigned long, int> nextCall;
+        size_t cCalls = 0, cBroken = 0, cOutOfOrder = 0;
+        for (const JournalEntry &entry : JournalTake(&journal)) {
+            if (entry.bNote)
+                continue;
+            unsigned long nProcess = 0;
+            int nCall = -1;
+            if (!entry.bReadable || entry.strFunction != "WTEXT_WriteText" || entry.texts.size() != 1 ||
+                entry.texts[0].size() != (size_t)c.cchText ||
+                sscanf(entry.texts[0].c_str(), "process %lu call %d ", &nProcess, &nCall) != 2) {
+                if (cBroken++ < 3)
+                    ADD_FAILURE() << "a line torn: " << entry.strLine.substr(0, 200);
+                continue;
+            }
+            cCalls++;
+            if (nCall != nextCall[nProcess] && cOutOfOrder++ < 3)
+                ADD_FAILURE() << "process " << nProcess << ": call " << nCall << " after "
+                              << nextCall[nProcess] - 1;
+            nextCall[nProcess] = nCall + 1;
+        }
+        EXPECT_EQ(0u, cBroken) << "lines torn";
+        EXPECT_EQ(0u, cOutOfOrder) << "calls lost or out of order";
+        EXPECT_EQ((size_t)(cProcesses * c.cCalls), cCalls) << "whole lines of calls";
+        EXPECT_EQ((size_t)cProcesses, nextCall.size()) << "processes journaled";
+    }
 }
 
 /* What a setting makes the next calls of one function answer. */
@@ -635,3 +746,12 @@ TEST_P(StandinThreads, FourAtOnceTakeTurnsAndLoseNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Run, StandinThreads, testing::Range(0, 3));
+
+/* The tests, or a child of ProcessesSharingOneJournalLoseNoLineNorTearOne. */
+int main(int argc, char **argv)
+{
+    if (argc == 7 && strcmp(argv[1], "--journal-calls") == 0)
+        return JournalCalls(argv[2], argv[3], argv[4], atoi(argv[5]), atoi(argv[6]));
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
