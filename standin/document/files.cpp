@@ -79,9 +79,14 @@ static struct NameCount *NameSlot(const char *szKey)
     return &aNames[j];
 }
 
+/* When the output folder was last looked through for temporaries that
+   killed saves left; 0, not yet. */
+static ULONGLONG nSweptAt;
+
 void FilesConfigure(void)
 {
     ForgetNames();
+    nSweptAt = 0;
 }
 
 /* The longest path the platform opens, and so the longest a save may make. */
@@ -150,6 +155,10 @@ int SaveAs(const struct Document *pDoc, const char *szSuffix, int nFirst, int bB
     if (!MakeFolders(szOutputFolder, NULL))
         return Refuse("%s: cannot make the output folder %s: %s: %s not saved", szContext, szOutputFolder,
                       SystemMessage(GetLastError(), szError, sizeof szError), pDoc->szTitle);
+    int cRemoved = RemoveLeftTemporaries(szOutputFolder, &nSweptAt);
+    if (cRemoved > 0)
+        JournalNote("%s: removed %d temporary files that saves killed before they ended left in %s", szContext,
+                    cRemoved, szOutputFolder);
 
     char szKey[MAX_PATH + 16];
     snprintf(szKey, sizeof szKey, "%s%s", pDoc->szTitle, szSuffix);

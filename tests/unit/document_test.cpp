@@ -967,6 +967,68 @@ std::vector<std::string> FilesIn(const std::string &strFolder)
     return names;
 }
 
+/* A save killed while its temporary file was there leaves it: the first
+   save into that folder (or snapshot) removes such files, but none that a
+   save still writing holds (open, shared with nobody), nor anything else. */
+TEST(DocumentFiles, TheFirstSaveRemovesTheTemporariesKilledSavesLeft)
+{
+    static const struct { const char *szName; bool bHeld, bFolder, bRemoved; } files[] = {
+        { "~tolvane-4000-1.tmp", false, false, true },
+        { "~tolvane-4000-2.tmp", true, false, false },      /* a save still writing */
+        { "~tolvane-4000-3.tmp", false, true, false },      /* a folder */
+        { "~tolvane-notes.tmp", false, false, false },
+        { "~tolvane-4000-4.tmp.rtf", false, false, false },
+        { "~tolvane-4000-5.tmpx", false, false, false },
+        { "tolvane-4000-6.tmp", false, false, false },
+    };
+    for (bool bSnapshots : { false, true }) {
+        SCOPED_TRACE(bSnapshots ? "the snapshots' folder" : "the output folder");
+        OutputRun run;
+        run.strFolder = NewTempPath("documents", "");
+        std::string strFolder = bSnapshots ? NewTempPath("snapshots", "") : run.strFolder;
+        ASSERT_TRUE(CreateDirectoryA(strFolder.c_str(), NULL));
+        std::vector<std::string> kept;
+        HANDLE hHeld = INVALID_HANDLE_VALUE;
+        for (const auto &f : files) {
+            std::string strPath = strFolder + "\\" + f.szName;
+            if (f.bFolder)
+                ASSERT_TRUE(CreateDirectoryA(strPath.c_str(), NULL));
+            else if (f.bHeld)
+                hHeld = CreateFileA(strPath.c_str(), GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
+            else
+                ASSERT_TRUE(WriteFileBytes(strPath, "{\\rtf1 half a docu"));
+            if (!f.bRemoved)
+                kept.push_back(f.szName);
+        }
+        ASSERT_NE(INVALID_HANDLE_VALUE, hHeld);
+        kept.push_back("Document1.rtf");
+        std::sort(kept.begin(), kept.end());
+
+        std::string strJournal = NewJournalPath("document");
+        SetEnvironmentVariableA("TOLVANE_OUTPUT", run.strFolder.c_str());
+        SetEnvironmentVariableA("TOLVANE_SNAPSHOTS", bSnapshots ? strFolder.c_str() : NULL);
+        StandinConfigure(NULL, strJournal.c_str());
+        SetEnvironmentVariableA("TOLVANE_OUTPUT", NULL);
+        SetEnvironmentVariableA("TOLVANE_SNAPSHOTS", NULL);
+        JournalReaderStart(&run.journal, strJournal);
+        WDOCUMENT_Open(0, 0, "");
+        WTEXT_WriteText("whole");
+        EXPECT_EQ(1, WDOCUMENT_Close());
+        EXPECT_EQ(kept, FilesIn(strFolder));
+        std::vector<std::string> notes = Notes(&run);
+        if (!bSnapshots) {
+            ASSERT_EQ(2u, notes.size());
+            EXPECT_EQ("# WDOCUMENT_Close: removed 1 temporary files that saves killed before they ended left in "
+                      + run.strFolder, notes[0]);
+        } else {
+            EXPECT_EQ(1u, notes.size()) << "the journal is as without snapshots: " << notes[0];
+        }
+        CloseHandle(hHeld);
+        EXPECT_EQ("whole", Saved(run).strText);
+        StandinConfigure(NULL, NULL);
+    }
+}
+
 TEST(DocumentFiles, NoTemporaryFileIsLeftBehind)
 {
     OutputRun run;
@@ -1313,6 +1375,16 @@ TEST(DocumentKill, AKillLeavesNoBrokenDocument)
             EXPECT_EQ(100u * 1001, doc.strText.size()) << strPath;
             cWhole += doc.bParsed;
         }
+
+        /* The next save into the folder removes the temporary file the kill left. */
+        SetEnvironmentVariableA("TOLVANE_OUTPUT", strFolder.c_str());
+        StandinConfigure(NULL, NULL);
+        SetEnvironmentVariableA("TOLVANE_OUTPUT", NULL);
+        WDOCUMENT_Open(0, 0, "");
+        EXPECT_EQ(1, WDOCUMENT_Close());
+        StandinConfigure(NULL, NULL);
+        for (const std::string &strName : FilesIn(strFolder))
+            EXPECT_NE(0, strName.compare(0, 9, "~tolvane-")) << strName << " left after the next save";
     }
     EXPECT_GT(cWhole, 0u) << "the child never saved: the test saw no save to break";
 }
