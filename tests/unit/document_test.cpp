@@ -25,18 +25,32 @@ struct OutputRun {
     JournalReader journal;
 };
 
+/* A fresh stand-in whose documents go to strFolder and, unless
+   szSnapshots is NULL, its snapshots there (NULL leaves TOLVANE_SNAPSHOTS
+   as the test set it). */
+void StartIn(OutputRun *pRun, const std::string &strFolder, const char *szSnapshots = NULL,
+             const char *szResults = NULL)
+{
+    pRun->strFolder = strFolder;
+    std::string strJournal = NewJournalPath("document");
+    SetEnvironmentVariableA("TOLVANE_OUTPUT", strFolder.c_str());
+    if (szSnapshots != NULL)
+        SetEnvironmentVariableA("TOLVANE_SNAPSHOTS", szSnapshots);
+    StandinConfigure(szResults, strJournal.c_str());
+    SetEnvironmentVariableA("TOLVANE_OUTPUT", NULL);
+    if (szSnapshots != NULL)
+        SetEnvironmentVariableA("TOLVANE_SNAPSHOTS", NULL);
+    JournalReaderStart(&pRun->journal, strJournal);
+}
+
 /* cchFolder, when not 0: the output folder's path is that long, a folder
    below the run's own. */
 void Start(OutputRun *pRun, const char *szResults = NULL, const char *szBelow = "", size_t cchFolder = 0)
 {
-    pRun->strFolder = NewTempPath("documents", "") + szBelow;
-    if (cchFolder > pRun->strFolder.size() + 1)
-        pRun->strFolder += "\\" + std::string(cchFolder - pRun->strFolder.size() - 1, 'f');
-    std::string strJournal = NewJournalPath("document");
-    SetEnvironmentVariableA("TOLVANE_OUTPUT", pRun->strFolder.c_str());
-    StandinConfigure(szResults, strJournal.c_str());
-    SetEnvironmentVariableA("TOLVANE_OUTPUT", NULL);
-    JournalReaderStart(&pRun->journal, strJournal);
+    std::string strFolder = NewTempPath("documents", "") + szBelow;
+    if (cchFolder > strFolder.size() + 1)
+        strFolder += "\\" + std::string(cchFolder - strFolder.size() - 1, 'f');
+    StartIn(pRun, strFolder, NULL, szResults);
 }
 
 bool Exists(const std::string &strPath)
@@ -1004,13 +1018,7 @@ TEST(DocumentFiles, TheFirstSaveRemovesTheTemporariesKilledSavesLeft)
         kept.push_back("Document1.rtf");
         std::sort(kept.begin(), kept.end());
 
-        std::string strJournal = NewJournalPath("document");
-        SetEnvironmentVariableA("TOLVANE_OUTPUT", run.strFolder.c_str());
-        SetEnvironmentVariableA("TOLVANE_SNAPSHOTS", bSnapshots ? strFolder.c_str() : NULL);
-        StandinConfigure(NULL, strJournal.c_str());
-        SetEnvironmentVariableA("TOLVANE_OUTPUT", NULL);
-        SetEnvironmentVariableA("TOLVANE_SNAPSHOTS", NULL);
-        JournalReaderStart(&run.journal, strJournal);
+        StartIn(&run, run.strFolder, bSnapshots ? strFolder.c_str() : NULL);
         WDOCUMENT_Open(0, 0, "");
         WTEXT_WriteText("whole");
         EXPECT_EQ(1, WDOCUMENT_Close());
@@ -1511,15 +1519,8 @@ TEST(DocumentSnapshots, AFolderThatCannotTakeThemIsNamedAndTheDocumentsAreAsWith
         CreateDirectoryA(strOutput.c_str(), NULL);
         if (strcmp(c.szBelow, "\\a file") == 0)
             fclose(fopen(strSnapshots.c_str(), "wb"));
-        SetEnvironmentVariableA("TOLVANE_SNAPSHOTS", strSnapshots.c_str());
         OutputRun run;
-        run.strFolder = strOutput;
-        std::string strJournal = NewJournalPath("document");
-        SetEnvironmentVariableA("TOLVANE_OUTPUT", strOutput.c_str());
-        StandinConfigure(NULL, strJournal.c_str());
-        SetEnvironmentVariableA("TOLVANE_OUTPUT", NULL);
-        SetEnvironmentVariableA("TOLVANE_SNAPSHOTS", NULL);
-        JournalReaderStart(&run.journal, strJournal);
+        StartIn(&run, strOutput, strSnapshots.c_str());
         WDOCUMENT_Open(0, 0, "");
         WTEXT_WriteText("kept");
         WTEXT_WriteText(" whole");
