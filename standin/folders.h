@@ -14,12 +14,13 @@ int IsDeviceName(const char *pchName, size_t cchName);
 const char *DevicePart(const char *szPath);
 
 /* Makes the folder and those above it that are missing: 1 when it is a
-   folder then.  With pcchTopMade, says how long the path of the top-most
-   one it made is (0: none made). */
+   folder then; 0 when not, with the last error that of the folder where
+   the making failed.  With pcchTopMade, says how long the path of the
+   top-most one it made is (0: none made). */
 int MakeFolders(const char *szPath, size_t *pcchTopMade);
 
 /* Whether szFolder (a full path) can take files; the reason in szWhy when
-   not.  A folder it must make to find out, it takes back. */
+   not.  It leaves no trace, and a folder that is missing stays missing. */
 int FolderUsable(const char *szFolder, char *szWhy, size_t cchWhy);
 
 #endif

@@ -1,6 +1,7 @@
 /*
  * journal.cpp - one line per call, written straight to the file (or to
  * standard error) before the call returns, so a killed process loses nothing.
+ * Each line is appended whole, however many processes share the file.
  */
 #include <windows.h>
 #include <stdarg.h>
@@ -26,6 +27,22 @@ static void WriteAll(HANDLE h, const char *pch, size_t cb)
     }
 }
 
+/* Under a lock that every writer of the file takes, each line is one
+   append: the platform appends at the end it found, which two processes
+   find alike (under Wine they write over each other's lines).  The lock
+   lies far beyond any line, so readers of the file never meet it. */
+static void AppendLine(const char *pch, size_t cb)
+{
+    OVERLAPPED ov;
+    memset(&ov, 0, sizeof ov);
+    ov.Offset = 0xffffffff;
+    ov.OffsetHigh = 0x7fffffff;
+    BOOL bLocked = LockFileEx(hJournal, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &ov);
+    WriteAll(hJournal, pch, cb);
+    if (bLocked)
+        UnlockFileEx(hJournal, 0, 1, 0, &ov);
+}
+
 void JournalOpen(const char *szPath)
 {
     if (bJournalIsFile)
@@ -35,8 +52,13 @@ void JournalOpen(const char *szPath)
     if (szPath == NULL || szPath[0] == '\0')
         return;
 
-    HANDLE hFile = CreateFileA(szPath, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    /* A lock needs the right to read or write, beyond appending; a file
+       that may only be appended to is appended to unlocked. */
+    HANDLE hFile = CreateFileA(szPath, FILE_APPEND_DATA | FILE_READ_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                NULL, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (hFile == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED)
+        hFile = CreateFileA(szPath, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, NULL);
     if (hFile == INVALID_HANDLE_VALUE) {
         char szError[300];
         JournalNote("TOLVANE_JOURNAL: cannot open \"%s\": %s; journal goes to standard error",
@@ -49,7 +71,10 @@ void JournalOpen(const char *szPath)
 
 void JournalWrite(const char *szLine)
 {
-    WriteAll(hJournal, szLine, strlen(szLine));
+    if (bJournalIsFile)
+        AppendLine(szLine, strlen(szLine));
+    else
+        WriteAll(hJournal, szLine, strlen(szLine));
 }
 
 /* One line, whatever the texts it names hold: their control characters

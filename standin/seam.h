@@ -19,6 +19,10 @@ typedef uint32_t DocColour;         /* 0x00BBGGRR, as the platform's colours */
 
 /* Code pages are the platform's numbers (1252, 932, 10000...). */
 
+/* Whether the platform has the code page.  As cheap for one it lacks as for
+   one it has: a file may name any number, and each of its bytes asks. */
+int SeamHasCodePage(unsigned nCodePage);
+
 /* Whether b begins a character of two bytes in the code page. */
 int SeamIsLeadByte(unsigned nCodePage, unsigned char b);
 /* The characters of cb bytes (one character: one byte, or a lead byte and

@@ -72,6 +72,11 @@ static size_t Convert(unsigned nCodePage, int bToUnicode, const char *pbIn, size
     return cbOut - cbOutLeft;
 }
 
+int SeamHasCodePage(unsigned nCodePage)
+{
+    return nCodePage != 0 && Converter(nCodePage, 1) != (iconv_t)-1;
+}
+
 int SeamIsLeadByte(unsigned nCodePage, unsigned char b)
 {
     static const unsigned anDoubleByte[] = { 932, 936, 949, 950, 1361 };

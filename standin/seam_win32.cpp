@@ -10,14 +10,50 @@ char *SeamErrorText(unsigned long nSystemError, char *sz, size_t cch)
     return SystemMessage(nSystemError, sz, cch);
 }
 
+/* The code pages installed, one bit each, listed once: the platform's own
+   answer for a code page it lacks costs as much as a thousand characters
+   (it looks for the code page's file every time). */
+static unsigned char abHasCodePage[65536 / 8];
+
+static void HaveCodePage(unsigned nCodePage)
+{
+    if (nCodePage < 65536)
+        abHasCodePage[nCodePage / 8] |= (unsigned char)(1u << (nCodePage % 8));
+}
+
+static BOOL CALLBACK ListCodePage(LPSTR szCodePage)
+{
+    HaveCodePage((unsigned)strtoul(szCodePage, NULL, 10));
+    return TRUE;
+}
+
+static BOOL CALLBACK ListCodePages(PINIT_ONCE pInitOnce, PVOID pvParameter, PVOID *ppvContext)
+{
+    (void)pInitOnce;
+    (void)pvParameter;
+    (void)ppvContext;
+    EnumSystemCodePagesA(ListCodePage, CP_INSTALLED);
+    /* Converted by the platform, though no code page file lists them. */
+    HaveCodePage(CP_UTF7);
+    HaveCodePage(CP_UTF8);
+    return TRUE;
+}
+
+int SeamHasCodePage(unsigned nCodePage)
+{
+    static INIT_ONCE initOnce = INIT_ONCE_STATIC_INIT;
+    InitOnceExecuteOnce(&initOnce, ListCodePages, NULL, NULL);
+    return nCodePage != 0 && nCodePage < 65536 && (abHasCodePage[nCodePage / 8] >> (nCodePage % 8)) & 1;
+}
+
 int SeamIsLeadByte(unsigned nCodePage, unsigned char b)
 {
-    return nCodePage != 0 && IsDBCSLeadByteEx(nCodePage, b);
+    return SeamHasCodePage(nCodePage) && IsDBCSLeadByteEx(nCodePage, b);
 }
 
 size_t SeamDecode(unsigned nCodePage, const char *pb, size_t cb, uint16_t *pwch, size_t cwchMax)
 {
-    if (cb == 0 || cb > 4 || !IsValidCodePage(nCodePage))
+    if (cb == 0 || cb > 4 || !SeamHasCodePage(nCodePage))
         return 0;
     WCHAR awch[4];
     int cwch = MultiByteToWideChar(nCodePage, MB_ERR_INVALID_CHARS, pb, (int)cb, awch, 4);
@@ -30,7 +66,7 @@ size_t SeamDecode(unsigned nCodePage, const char *pb, size_t cb, uint16_t *pwch,
 
 size_t SeamEncode(unsigned nCodePage, const uint16_t *pwch, size_t cwch, char *pb, size_t cbMax)
 {
-    if (cwch == 0 || cwch > 2 || !IsValidCodePage(nCodePage))
+    if (cwch == 0 || cwch > 2 || !SeamHasCodePage(nCodePage))
         return 0;
     WCHAR awch[2] = { (WCHAR)pwch[0], (WCHAR)(cwch > 1 ? pwch[1] : 0) };
     BOOL bLost = FALSE;

@@ -5,7 +5,9 @@
  * is named, with the reason, and what is used instead: a folder found
  * unusable only at the first save would lose every document of the run,
  * and a slip of the keyboard in TOLVANE_QUIET must never leave an automated
- * run waiting for a person.
+ * run waiting for a person.  Each is read in Unicode: a character the ANSI
+ * code page lacks is never replaced by its nearest one, which would name
+ * another folder or file.
  */
 #include <windows.h>
 #include <stdio.h>
@@ -29,29 +31,85 @@ static char szSnapshotFolder[MAX_PATH];     /* empty: no snapshots */
 static int bQuiet;
 static char *szExpect;
 static int nExpectExitCode;
+static char szJournalNote[MAX_PATH * 2 + 200];     /* why TOLVANE_JOURNAL was not used, noted once it is known where */
 
-/* The whole value, to free; NULL when unset or empty. */
-static char *ReadSetting(const char *szName)
+/* Text in Unicode as the ANSI code page has it, which the stand-in's files
+   and its notes are in: 0 when a character is not there, and it shows as
+   "?" (which no file name holds).  The platform's nearest character in its
+   place, "O" for "Ω" and "\" for "∖", would name another folder or file. */
+static int AnsiFromWide(const WCHAR *wsz, char *sz, size_t cch)
 {
-    DWORD cch = GetEnvironmentVariableA(szName, NULL, 0);
-    if (cch == 0)
+    BOOL bLost = FALSE;
+    int bUtf8 = GetACP() == CP_UTF8;    /* which has every character, and takes no flags of the others */
+    if (WideCharToMultiByte(CP_ACP, bUtf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS, wsz, -1, sz, (int)cch,
+                            bUtf8 ? NULL : "?", bUtf8 ? NULL : &bLost) > 0)
+        return !bLost;
+    if (WideCharToMultiByte(CP_ACP, 0, wsz, -1, sz, (int)cch, NULL, NULL) == 0 && cch > 0)
+        lstrcpynA(sz, "(cannot be shown)", (int)cch);
+    return 0;
+}
+
+/* The whole value in Unicode, to free; NULL when unset or empty. */
+static WCHAR *ReadWideSetting(const char *szName)
+{
+    WCHAR wszName[64];
+    MultiByteToWideChar(CP_ACP, 0, szName, -1, wszName, sizeof wszName / sizeof wszName[0]);
+    DWORD cwch = GetEnvironmentVariableW(wszName, NULL, 0);
+    if (cwch == 0)
         return NULL;
-    char *sz = (char *)malloc(cch);
-    if (sz != NULL && GetEnvironmentVariableA(szName, sz, cch) >= cch) {
+    WCHAR *wsz = (WCHAR *)malloc(cwch * sizeof *wsz);
+    if (wsz != NULL && (GetEnvironmentVariableW(wszName, wsz, cwch) >= cwch || wsz[0] == L'\0')) {
+        free(wsz);
+        return NULL;
+    }
+    return wsz;
+}
+
+/* The whole value as the ANSI code page has it, to free; NULL when unset or
+   empty.  *pbLost (unless NULL) says whether a character is not there. */
+static char *ReadSetting(const char *szName, int *pbLost)
+{
+    WCHAR *wsz = ReadWideSetting(szName);
+    if (wsz == NULL)
+        return NULL;
+    int cch = WideCharToMultiByte(CP_ACP, 0, wsz, -1, NULL, 0, NULL, NULL) * 2 + 16;
+    char *sz = (char *)malloc((size_t)cch);
+    int bLost = sz != NULL && !AnsiFromWide(wsz, sz, (size_t)cch);
+    free(wsz);
+    if (pbLost != NULL)
+        *pbLost = bLost;
+    return sz;
+}
+
+static void CodePageLacks(char *szWhy, size_t cchWhy)
+{
+    snprintf(szWhy, cchWhy, "it has characters the ANSI code page (%u) lacks, shown as ?", GetACP());
+}
+
+/* A journal it names by a character the ANSI code page lacks would be
+   another file: none is opened, and the note waits for the journal that
+   takes its place. */
+char *SettingJournal(void)
+{
+    int bLost = 0;
+    char *sz = ReadSetting("TOLVANE_JOURNAL", &bLost);
+    szJournalNote[0] = '\0';
+    if (sz != NULL && bLost) {
+        char szWhy[100];
+        CodePageLacks(szWhy, sizeof szWhy);
+        snprintf(szJournalNote, sizeof szJournalNote,
+                 "TOLVANE_JOURNAL: cannot use \"%.*s\": %s; the journal goes to standard error", MAX_PATH, sz, szWhy);
         free(sz);
         return NULL;
     }
     return sz;
 }
 
-char *SettingJournal(void)
-{
-    return ReadSetting("TOLVANE_JOURNAL");
-}
-
+/* A character the code page lacks shows as "?", which no function's name
+   or number holds: that entry is named and ignored. */
 char *SettingResults(void)
 {
-    return ReadSetting("TOLVANE_RESULTS");
+    return ReadSetting("TOLVANE_RESULTS", NULL);
 }
 
 /* TOLVANE_JOURNAL_FORMAT: a word, in any case.  The note on anything else
@@ -61,18 +119,19 @@ static enum JournalFormat ReadJournalFormat(int bNote)
     static const struct { const char *szWord; enum JournalFormat nFormat; } aWord[] = {
         { "text", JOURNAL_TEXT }, { "jsonl", JOURNAL_JSONL },
     };
-    char szValue[64];
-    DWORD cch = GetEnvironmentVariableA("TOLVANE_JOURNAL_FORMAT", szValue, sizeof szValue);
-    if (cch == 0)
-        return JOURNAL_TEXT;
-    if (cch < sizeof szValue)
-        for (size_t i = 0; i < sizeof aWord / sizeof aWord[0]; i++)
-            if (_stricmp(szValue, aWord[i].szWord) == 0)
-                return aWord[i].nFormat;
-    if (bNote)
+    char *szSetting = ReadSetting("TOLVANE_JOURNAL_FORMAT", NULL);   /* a character the code page lacks is no word */
+    enum JournalFormat nFormat = JOURNAL_TEXT;
+    int bKnown = szSetting == NULL;
+    for (size_t i = 0; !bKnown && i < sizeof aWord / sizeof aWord[0]; i++)
+        if (_stricmp(szSetting, aWord[i].szWord) == 0) {
+            nFormat = aWord[i].nFormat;
+            bKnown = 1;
+        }
+    if (!bKnown && bNote)
         JournalNote("TOLVANE_JOURNAL_FORMAT: \"%s\" is neither text nor jsonl: the journal is text",
-                    cch < sizeof szValue ? szValue : "(too long to show)");
-    return JOURNAL_TEXT;
+                    strlen(szSetting) < 64 ? szSetting : "(too long to show)");
+    free(szSetting);
+    return nFormat;
 }
 
 enum JournalFormat SettingJournalFormat(void)
@@ -80,77 +139,178 @@ enum JournalFormat SettingJournalFormat(void)
     return ReadJournalFormat(0);
 }
 
-/* "tolvane-documents" in the current folder; "." when that is too deep. */
-static void DefaultFolder(char *sz, size_t cch)
+/* The full path of a folder named in Unicode, in the ANSI code page: as it
+   is when every character is there, else by the short name of the part of
+   it that is there (which the platform gives in ASCII), when what follows
+   has every character.  The path as it can be shown in szShown; *pbShort
+   says whether it goes by a short name.  0 when it can be neither, with the
+   reason. */
+static int AnsiFullPath(const WCHAR *wszPath, char *sz, size_t cch, char *szShown, size_t cchShown, int *pbShort,
+                        char *szWhy, size_t cchWhy)
 {
-    char szCurrent[MAX_PATH];
-    DWORD cchCurrent = GetCurrentDirectoryA(sizeof szCurrent, szCurrent);
-    if (cchCurrent == 0 || cchCurrent >= sizeof szCurrent ||
-        cchCurrent + sizeof "\\tolvane-documents" + NAME_ROOM > cch)
-        lstrcpyA(szCurrent, ".");
-    else if (szCurrent[cchCurrent - 1] == '\\')
-        szCurrent[cchCurrent - 1] = '\0';   /* a drive's root, "C:\" */
-    snprintf(sz, cch, "%s\\tolvane-documents", szCurrent);
+    char szError[300];
+    WCHAR wszFull[MAX_PATH * 2], wszShort[MAX_PATH * 2];
+    *pbShort = 0;
+    DWORD cwchFull = GetFullPathNameW(wszPath, sizeof wszFull / sizeof wszFull[0], wszFull, NULL);
+    if (cwchFull == 0 || cwchFull >= sizeof wszFull / sizeof wszFull[0]) {
+        AnsiFromWide(wszPath, szShown, cchShown);
+        if (cwchFull == 0)
+            snprintf(szWhy, cchWhy, "it is not a path that can be used: %s",
+                     SystemMessage(GetLastError(), szError, sizeof szError));
+        else
+            snprintf(szWhy, cchWhy, "it is %lu characters long as a full path", (unsigned long)cwchFull - 1);
+        return 0;
+    }
+    while (cwchFull > 3 && (wszFull[cwchFull - 1] == L'\\' || wszFull[cwchFull - 1] == L'/'))
+        wszFull[--cwchFull] = L'\0';
+    if (AnsiFromWide(wszFull, szShown, cchShown)) {
+        lstrcpynA(sz, szShown, (int)cch);
+        return 1;
+    }
+    for (DWORD cwchThere = cwchFull; cwchThere > 0; cwchThere--) {
+        if (wszFull[cwchThere] != L'\0' && wszFull[cwchThere] != L'\\' && wszFull[cwchThere] != L'/')
+            continue;
+        WCHAR wc = wszFull[cwchThere];
+        wszFull[cwchThere] = L'\0';
+        DWORD cwchShort = GetShortPathNameW(wszFull, wszShort, sizeof wszShort / sizeof wszShort[0]);
+        wszFull[cwchThere] = wc;
+        if (cwchShort == 0 || cwchShort + (cwchFull - cwchThere) >= sizeof wszShort / sizeof wszShort[0])
+            continue;
+        lstrcpyW(wszShort + cwchShort, wszFull + cwchThere);
+        if (AnsiFromWide(wszShort, sz, cch)) {
+            *pbShort = 1;
+            return 1;
+        }
+        break;      /* what follows the part that is there lacks a character */
+    }
+    CodePageLacks(szWhy, cchWhy);
+    return 0;
 }
 
-/* TOLVANE_OUTPUT, tried as the library loads: a file is written into the
-   folder (made for the while if it is missing) and taken away again. */
+/* "tolvane-documents" in the current folder. */
+static WCHAR *DefaultFolder(void)
+{
+    DWORD cwch = GetCurrentDirectoryW(0, NULL);
+    size_t cwchAll = cwch + sizeof "\\tolvane-documents";
+    WCHAR *wsz = cwch > 0 ? (WCHAR *)malloc(cwchAll * sizeof *wsz) : NULL;
+    if (wsz == NULL || GetCurrentDirectoryW(cwch, wsz) >= cwch) {
+        free(wsz);
+        return NULL;
+    }
+    size_t cwchCurrent = lstrlenW(wsz);
+    if (cwchCurrent > 0 && wsz[cwchCurrent - 1] == L'\\')
+        wsz[--cwchCurrent] = L'\0';     /* a drive's root, "C:\" */
+    MultiByteToWideChar(CP_ACP, 0, "\\tolvane-documents", -1, wsz + cwchCurrent, (int)(cwchAll - cwchCurrent));
+    return wsz;
+}
+
+/* A folder for the documents, named in Unicode (the setting's, or the
+   default one): its path, as the files name it, in sz (MAX_PATH bytes);
+   what is shown of it, and when it cannot be used the reason.  With a
+   short name, a note says so: the saved files' paths do not look like
+   what was named. */
+static int UsableOutputFolder(const WCHAR *wszFolder, int bDefault, char *sz, char *szShown, size_t cchShown,
+                              char *szWhy, size_t cchWhy)
+{
+    char szFull[MAX_PATH * 2];
+    int bShort = 0;
+    if (!AnsiFullPath(wszFolder, szFull, sizeof szFull, szShown, cchShown, &bShort, szWhy, cchWhy))
+        return 0;
+    size_t cchFull = strlen(szFull);
+    if (cchFull + 1 + NAME_ROOM > MAX_PATH - 1) {
+        snprintf(szWhy, cchWhy, "it is %lu characters long as a full path, which leaves no room for a "
+                 "document's name in a path of at most %d", (unsigned long)cchFull, MAX_PATH - 1);
+        return 0;
+    }
+    if (!FolderUsable(szFull, szWhy, cchWhy))
+        return 0;
+    lstrcpynA(sz, szFull, MAX_PATH);
+    if (bShort)
+        JournalNote("TOLVANE_OUTPUT: %s%s%s has characters the ANSI code page (%u) lacks, shown as ?: it goes by its "
+                    "short name %s", bDefault ? "the default folder " : "\"", szShown, bDefault ? "" : "\"", GetACP(),
+                    sz);
+    return 1;
+}
+
+/* TOLVANE_OUTPUT, tried as the library loads, and the default folder when
+   it is unset or cannot be used, tried the same way: a folder found
+   unusable only at the first save would lose every document of the run. */
 static void ReadOutputFolder(void)
 {
-    char szSetting[MAX_PATH * 2], szFull[MAX_PATH * 2], szWhy[400], szError[300];
-    DWORD cch = GetEnvironmentVariableA("TOLVANE_OUTPUT", szSetting, sizeof szSetting);
-    DWORD cchFull = 0;
+    char szShown[MAX_PATH * 2], szWhy[400];
+    WCHAR *wszSetting = ReadWideSetting("TOLVANE_OUTPUT");
+    size_t cwchSetting = wszSetting != NULL ? (size_t)lstrlenW(wszSetting) : 0;
 
-    if (cch >= sizeof szSetting) {
+    if (wszSetting != NULL && cwchSetting >= MAX_PATH * 2 - 1) {
         snprintf(szWhy, sizeof szWhy, "it is %lu characters long, and a document's path may have at most %d",
-                 (unsigned long)cch - 1, MAX_PATH - 1);
-        lstrcpyA(szSetting, "(too long to show)");
-    } else if (cch > 0 && (cchFull = GetFullPathNameA(szSetting, sizeof szFull, szFull, NULL)) == 0) {
-        snprintf(szWhy, sizeof szWhy, "it is not a path that can be used: %s",
-                 SystemMessage(GetLastError(), szError, sizeof szError));
-    } else if (cch > 0 && (cchFull >= sizeof szFull || cchFull + 1 + NAME_ROOM > MAX_PATH - 1)) {
-        snprintf(szWhy, sizeof szWhy, "it is %lu characters long as a full path, which leaves no room for a "
-                 "document's name in a path of at most %d", (unsigned long)cchFull, MAX_PATH - 1);
-    } else if (cch > 0) {
-        while (cchFull > 3 && (szFull[cchFull - 1] == '\\' || szFull[cchFull - 1] == '/'))
-            szFull[--cchFull] = '\0';
-        if (FolderUsable(szFull, szWhy, sizeof szWhy)) {
-            lstrcpynA(szOutputFolder, szFull, sizeof szOutputFolder);
-            return;
-        }
+                 (unsigned long)cwchSetting, MAX_PATH - 1);
+        lstrcpyA(szShown, "(too long to show)");
+    } else if (wszSetting != NULL &&
+               UsableOutputFolder(wszSetting, 0, szOutputFolder, szShown, sizeof szShown, szWhy, sizeof szWhy)) {
+        free(wszSetting);
+        return;
     }
 
-    /* Unset, or unusable: the default, which is made when the first document is saved. */
-    char szDefault[MAX_PATH];
-    DefaultFolder(szDefault, sizeof szDefault);
-    if (GetFullPathNameA(szDefault, sizeof szOutputFolder, szOutputFolder, NULL) == 0)
-        lstrcpynA(szOutputFolder, szDefault, sizeof szOutputFolder);
-    if (cch > 0)
-        JournalNote("TOLVANE_OUTPUT: cannot use \"%s\": %s; documents go to %s", szSetting, szWhy, szOutputFolder);
+    char szDefaultShown[MAX_PATH * 2], szDefaultWhy[400];
+    WCHAR *wszDefault = DefaultFolder();
+    int bDefault = wszDefault != NULL && UsableOutputFolder(wszDefault, 1, szOutputFolder, szDefaultShown,
+                                                            sizeof szDefaultShown, szDefaultWhy, sizeof szDefaultWhy);
+    if (wszDefault == NULL) {
+        lstrcpyA(szDefaultShown, ".\\tolvane-documents");
+        snprintf(szDefaultWhy, sizeof szDefaultWhy, "the current folder cannot be read");
+    }
+    if (!bDefault)
+        lstrcpynA(szOutputFolder, szDefaultShown, sizeof szOutputFolder);   /* the saves say why they fail */
+    if (wszSetting != NULL && bDefault)
+        JournalNote("TOLVANE_OUTPUT: cannot use \"%s\": %s; documents go to %s", szShown, szWhy, szOutputFolder);
+    else if (wszSetting != NULL)
+        JournalNote("TOLVANE_OUTPUT: cannot use \"%s\": %s; documents go to %s, which cannot be used either: %s",
+                    szShown, szWhy, szOutputFolder, szDefaultWhy);
+    else if (!bDefault)
+        JournalNote("TOLVANE_OUTPUT: unset: documents go to %s, which cannot be used: %s", szOutputFolder,
+                    szDefaultWhy);
+    free(wszSetting);
+    free(wszDefault);
 }
 
 /* TOLVANE_SNAPSHOTS, after the output folder, which it may not be: there
    snapshots would pass for documents. */
 static void ReadSnapshotFolder(void)
 {
-    char szSetting[MAX_PATH];
+    char szShown[MAX_PATH * 2], szFull[MAX_PATH * 2], szWhy[400];
     szSnapshotFolder[0] = '\0';
-    DWORD cch = GetEnvironmentVariableA("TOLVANE_SNAPSHOTS", szSetting, sizeof szSetting);
-    if (cch == 0)
+    WCHAR *wszSetting = ReadWideSetting("TOLVANE_SNAPSHOTS");
+    if (wszSetting == NULL)
         return;
-    DWORD cchFull = cch < sizeof szSetting ? GetFullPathNameA(szSetting, sizeof szSnapshotFolder, szSnapshotFolder, NULL) : 0;
-    if (cchFull == 0 || cchFull + SNAPSHOT_NAME_ROOM > MAX_PATH * 2 || DevicePart(szSnapshotFolder) != NULL) {
-        szSnapshotFolder[0] = '\0';
-        JournalNote("TOLVANE_SNAPSHOTS: cannot use \"%s\": no folder for snapshots; none are written",
-                    cch < sizeof szSetting ? szSetting : "(too long to show)");
+    int bShort = 0, bUsable = 0;
+    const char *pchDevice = NULL;
+    if (lstrlenW(wszSetting) >= MAX_PATH) {
+        lstrcpyA(szShown, "(too long to show)");
+        snprintf(szWhy, sizeof szWhy, "it is %d characters long", lstrlenW(wszSetting));
+    } else if (AnsiFullPath(wszSetting, szFull, sizeof szFull, szShown, sizeof szShown, &bShort, szWhy,
+                            sizeof szWhy)) {
+        if (strlen(szFull) + SNAPSHOT_NAME_ROOM > MAX_PATH * 2 || strlen(szFull) >= sizeof szSnapshotFolder)
+            snprintf(szWhy, sizeof szWhy, "it is %lu characters long as a full path, which leaves no room for a "
+                     "snapshot's name", (unsigned long)strlen(szFull));
+        else if ((pchDevice = DevicePart(szFull)) != NULL)
+            snprintf(szWhy, sizeof szWhy, "a part of it, %.*s, names a device", (int)strcspn(pchDevice, "\\/"),
+                     pchDevice);
+        else
+            bUsable = 1;
+    }
+    free(wszSetting);
+    if (!bUsable) {
+        JournalNote("TOLVANE_SNAPSHOTS: cannot use \"%s\": %s; none are written", szShown, szWhy);
         return;
     }
-    while (cchFull > 3 && (szSnapshotFolder[cchFull - 1] == '\\' || szSnapshotFolder[cchFull - 1] == '/'))
-        szSnapshotFolder[--cchFull] = '\0';
+    lstrcpynA(szSnapshotFolder, szFull, sizeof szSnapshotFolder);
     if (_stricmp(szSnapshotFolder, szOutputFolder) == 0) {
         JournalNote("TOLVANE_SNAPSHOTS: %s is the output folder, where snapshots would pass for documents; "
                     "none are written", szSnapshotFolder);
         szSnapshotFolder[0] = '\0';
+    } else if (bShort) {
+        JournalNote("TOLVANE_SNAPSHOTS: \"%s\" has characters the ANSI code page (%u) lacks, shown as ?: it goes by "
+                    "its short name %s", szShown, GetACP(), szSnapshotFolder);
     }
 }
 
@@ -162,10 +322,13 @@ static int ReadQuiet(void)
         { "1", 1 }, { "true", 1 }, { "yes", 1 }, { "on", 1 },
         { "0", 0 }, { "false", 0 }, { "no", 0 }, { "off", 0 },
     };
-    char szValue[64];
-    DWORD cch = GetEnvironmentVariableA("TOLVANE_QUIET", szValue, sizeof szValue);
-    if (cch == 0)
+    char *szSetting = ReadSetting("TOLVANE_QUIET", NULL);   /* a character the code page lacks is no word */
+    if (szSetting == NULL)
         return 0;       /* unset or empty: live */
+    char szValue[64];
+    size_t cch = strlen(szSetting);
+    lstrcpynA(szValue, szSetting, sizeof szValue);
+    free(szSetting);
     if (cch < sizeof szValue) {
         const char *pch = szValue;
         while (*pch == ' ' || *pch == '\t')
@@ -185,10 +348,13 @@ static int ReadQuiet(void)
 /* TOLVANE_EXPECT_EXITCODE: 1 to 255, what every system passes on whole. */
 static int ReadExpectExitCode(void)
 {
-    char szValue[64];
-    DWORD cch = GetEnvironmentVariableA("TOLVANE_EXPECT_EXITCODE", szValue, sizeof szValue);
-    if (cch == 0)
+    char *szSetting = ReadSetting("TOLVANE_EXPECT_EXITCODE", NULL);    /* a character the code page lacks is no digit */
+    if (szSetting == NULL)
         return 0;
+    char szValue[64];
+    size_t cch = strlen(szSetting);
+    lstrcpynA(szValue, szSetting, sizeof szValue);
+    free(szSetting);
     if (cch < sizeof szValue) {
         char *pchEnd;
         long n = strtol(szValue, &pchEnd, 10);
@@ -202,14 +368,33 @@ static int ReadExpectExitCode(void)
     return 0;
 }
 
+/* TOLVANE_EXPECT: a file named by a character the ANSI code page lacks
+   would be another one. */
+static char *ReadExpect(void)
+{
+    int bLost = 0;
+    char *sz = ReadSetting("TOLVANE_EXPECT", &bLost);
+    if (sz != NULL && bLost) {
+        char szWhy[100];
+        CodePageLacks(szWhy, sizeof szWhy);
+        JournalNote("TOLVANE_EXPECT: ignoring \"%.*s\": %s; no expectations", MAX_PATH, sz, szWhy);
+        free(sz);
+        return NULL;
+    }
+    return sz;
+}
+
 void SettingsConfigure(void)
 {
     ReadJournalFormat(1);
+    if (szJournalNote[0] != '\0')
+        JournalNote("%s", szJournalNote);
+    szJournalNote[0] = '\0';
     ReadOutputFolder();
     ReadSnapshotFolder();
     bQuiet = ReadQuiet();
     free(szExpect);
-    szExpect = ReadSetting("TOLVANE_EXPECT");
+    szExpect = ReadExpect();
     nExpectExitCode = ReadExpectExitCode();
 }
 

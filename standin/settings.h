@@ -10,7 +10,9 @@
 /* TOLVANE_JOURNAL and TOLVANE_RESULTS, which the DLL passes on to
    StandinConfigure as it loads (tests pass their own): NULL when unset,
    else to free.  The journal's file is tried as it is opened (journal.cpp),
-   the results as they are parsed (results.cpp). */
+   the results as they are parsed (results.cpp).  A journal named with a
+   character the ANSI code page lacks is NULL, and named in a note as the
+   stand-in is configured. */
 char *SettingJournal(void);
 char *SettingResults(void);
 
@@ -19,9 +21,12 @@ char *SettingResults(void);
    SettingsConfigure. */
 enum JournalFormat SettingJournalFormat(void);
 
-/* Names a TOLVANE_JOURNAL_FORMAT it cannot use; reads and checks TOLVANE_OUTPUT, TOLVANE_SNAPSHOTS, TOLVANE_QUIET,
-   TOLVANE_EXPECT and TOLVANE_EXPECT_EXITCODE, in that order: a value that cannot be used is named in a note, with the
-   reason and what is used instead. */
+/* Names a TOLVANE_JOURNAL_FORMAT it cannot use; reads and checks
+   TOLVANE_OUTPUT (and the default folder, when it is unset or cannot be
+   used), TOLVANE_SNAPSHOTS, TOLVANE_QUIET, TOLVANE_EXPECT and
+   TOLVANE_EXPECT_EXITCODE, in that order: a value that cannot be used is
+   named in a note, with the reason and what is used instead; so is a
+   TOLVANE_JOURNAL that SettingJournal could not use. */
 void SettingsConfigure(void);
 
 /* TOLVANE_OUTPUT: the folder the documents go to, the default one when the

@@ -79,28 +79,61 @@ static struct NameCount *NameSlot(const char *szKey)
     return &aNames[j];
 }
 
+/* When the output folder was last looked through for temporaries that
+   killed saves left; 0, not yet. */
+static ULONGLONG nSweptAt;
+
 void FilesConfigure(void)
 {
     ForgetNames();
+    nSweptAt = 0;
 }
 
+/* The longest path the platform opens, and so the longest a save may make. */
+#define MAX_PATH_LENGTH (MAX_PATH - 1)
+
 /* The names a save tries: "<title><suffix><n>.rtf", where n = 1 is
-   "<title>.rtf" when bBareFirst. */
+   "<title>.rtf" when bBareFirst; the title cut short where the whole path
+   would be longer than the platform opens. */
 struct SaveNames {
     const char *szFolder;
     const struct Document *pDoc;
     const char *szSuffix;
     int bBareFirst;
     int n;              /* of the name given last */
+    int bShortened;     /* its title was cut short */
 };
 
-static void SaveName(const struct SaveNames *pNames, char *szPath, size_t cchPath)
+/* How many bytes of the title fit in cchRoom, never half a character of two
+   bytes (a title is in the ANSI code page). */
+static size_t TitleFitting(const char *szTitle, size_t cchRoom)
 {
+    size_t cch = 0;
+    while (szTitle[cch] != '\0') {
+        size_t cchChar = IsDBCSLeadByte((BYTE)szTitle[cch]) && szTitle[cch + 1] != '\0' ? 2 : 1;
+        if (cch + cchChar > cchRoom)
+            break;
+        cch += cchChar;
+    }
+    return cch;
+}
+
+static void SaveName(struct SaveNames *pNames, char *szPath, size_t cchPath)
+{
+    char szEnd[32];     /* what follows the title */
     if (pNames->bBareFirst && pNames->n == 1)
-        snprintf(szPath, cchPath, "%s\\%s.rtf", pNames->szFolder, pNames->pDoc->szTitle);
+        snprintf(szEnd, sizeof szEnd, ".rtf");
     else
-        snprintf(szPath, cchPath, "%s\\%s%s%d.rtf", pNames->szFolder, pNames->pDoc->szTitle, pNames->szSuffix,
-                 pNames->n);
+        snprintf(szEnd, sizeof szEnd, "%s%d.rtf", pNames->szSuffix, pNames->n);
+    const char *szTitle = pNames->pDoc->szTitle;
+    size_t cchTitle = strlen(szTitle);
+    size_t cchAround = strlen(pNames->szFolder) + 1 + strlen(szEnd);
+    /* A folder too long for any name (which the settings never give) keeps
+       the whole title, and the write says the path is too long. */
+    pNames->bShortened = cchAround + cchTitle > MAX_PATH_LENGTH && cchAround < MAX_PATH_LENGTH;
+    if (pNames->bShortened)
+        cchTitle = TitleFitting(szTitle, MAX_PATH_LENGTH - cchAround);
+    snprintf(szPath, cchPath, "%s\\%.*s%s", pNames->szFolder, (int)cchTitle, szTitle, szEnd);
 }
 
 static int NextSaveName(void *pvNames, char *szPath, size_t cchPath)
@@ -122,12 +155,16 @@ int SaveAs(const struct Document *pDoc, const char *szSuffix, int nFirst, int bB
     if (!MakeFolders(szOutputFolder, NULL))
         return Refuse("%s: cannot make the output folder %s: %s: %s not saved", szContext, szOutputFolder,
                       SystemMessage(GetLastError(), szError, sizeof szError), pDoc->szTitle);
+    int cRemoved = RemoveLeftTemporaries(szOutputFolder, &nSweptAt);
+    if (cRemoved > 0)
+        JournalNote("%s: removed %d temporary files that saves killed before they ended left in %s", szContext,
+                    cRemoved, szOutputFolder);
 
     char szKey[MAX_PATH + 16];
     snprintf(szKey, sizeof szKey, "%s%s", pDoc->szTitle, szSuffix);
     CharLowerA(szKey);
     struct NameCount *pSlot = NameSlot(szKey);
-    struct SaveNames names = { szOutputFolder, pDoc, szSuffix, bBareFirst, nFirst };
+    struct SaveNames names = { szOutputFolder, pDoc, szSuffix, bBareFirst, nFirst, 0 };
     if (pSlot != NULL && pSlot->n > names.n)
         names.n = pSlot->n;
     char szPath[MAX_PATH * 2];
@@ -143,6 +180,10 @@ int SaveAs(const struct Document *pDoc, const char *szSuffix, int nFirst, int bB
         pSlot->n = names.n + 1;
     if (pn != NULL)
         *pn = names.n;
-    JournalNote("%s: %s %s to %s", szContext, szWhat, pDoc->szTitle, szPath);
+    if (names.bShortened)
+        JournalNote("%s: %s %s to %s (the title cut short for a path of at most %d characters)", szContext, szWhat,
+                    pDoc->szTitle, szPath, MAX_PATH_LENGTH);
+    else
+        JournalNote("%s: %s %s to %s", szContext, szWhat, pDoc->szTitle, szPath);
     return 1;
 }

@@ -107,7 +107,9 @@ static struct Document *ReadDocument(const char *szPath, int nFormat, const char
         return NULL;
     }
     int cDropped = 0;
-    int bRead = bRtf ? RtfRead(pDoc, pch, cb, &cDropped) : DocWriteText(pDoc, text.pch != NULL ? text.pch : "", text.cch);
+    struct RtfUnknownCodePage unknownCodePage = { 0, 0, 0 };
+    int bRead = bRtf ? RtfRead(pDoc, pch, cb, &cDropped, &unknownCodePage)
+                     : DocWriteText(pDoc, text.pch != NULL ? text.pch : "", text.cch);
     free(pch);
     BufferFree(&text);
     if (!bRead) {
@@ -117,6 +119,9 @@ static struct Document *ReadDocument(const char *szPath, int nFormat, const char
     }
     if (!bRtf && nFormat == 0)
         JournalNote("WDOCUMENT_Open: %s is not an RTF document: read as plain text", szPath);
+    if (unknownCodePage.bUnknown)
+        JournalNote("WDOCUMENT_Open: %s: code page %d is unknown: its text is read as code page %u", szPath,
+                    unknownCodePage.nAsked, unknownCodePage.nReadAs);
     if (cDropped > 0)
         JournalNote("WDOCUMENT_Open: %s: %d pictures, drawings or objects left out", szPath, cDropped);
     JournalNote("WDOCUMENT_Open: %s opened as %s", szPath, pDoc->szTitle);

@@ -65,6 +65,7 @@ struct Reader {
     int iGroup;                     /* the innermost */
     int cTooDeep;                   /* groups beyond MAX_DEPTH, read as their parent */
     unsigned nCodePage;             /* the document's */
+    struct RtfUnknownCodePage unknownCodePage;  /* the first \ansicpg the platform lacks */
     int nDefaultFont;
     struct RtfFont aFont[MAX_FONTS];
     int cFonts;
@@ -494,8 +495,15 @@ static void OtherWord(struct Reader *pR, int nOther, int bHasParam, int nParam)
         pG->nUc = bHasParam && nParam >= 0 && nParam <= 16 ? nParam : 1;
         break;
     case RO_ANSICPG:
-        if (nParam > 0)
+        /* A code page the platform lacks would turn every byte into U+FFFD:
+           the bytes are read as \ansi, \mac or \pc says, and the first
+           such number is named. */
+        if (nParam > 0 && SeamHasCodePage((unsigned)nParam))
             pR->nCodePage = (unsigned)nParam;
+        else if (bHasParam && !pR->unknownCodePage.bUnknown) {
+            pR->unknownCodePage.bUnknown = 1;
+            pR->unknownCodePage.nAsked = nParam;
+        }
         break;
     case RO_ANSI: pR->nCodePage = 1252; break;
     case RO_MAC: pR->nCodePage = 10000; break;
@@ -718,7 +726,8 @@ static void ReadSymbol(struct Reader *pR, int *pbStarred)
     /* \- an optional hyphen, \: and others: nothing to keep */
 }
 
-int RtfRead(struct Document *pDoc, const char *pch, size_t cch, int *pcDropped)
+int RtfRead(struct Document *pDoc, const char *pch, size_t cch, int *pcDropped,
+            struct RtfUnknownCodePage *pUnknownCodePage)
 {
     struct Reader *pR = (struct Reader *)calloc(1, sizeof *pR);
     if (pR == NULL)
@@ -777,6 +786,10 @@ int RtfRead(struct Document *pDoc, const char *pch, size_t cch, int *pcDropped)
         }
     }
     int bRead = !pR->bOutOfMemory && !pR->pending.bFailed;
+    if (pUnknownCodePage != NULL) {
+        *pUnknownCodePage = pR->unknownCodePage;
+        pUnknownCodePage->nReadAs = pR->nCodePage;
+    }
     BufferFree(&pR->pending);
     BufferFree(&pR->picture.data);
     free(pR);

@@ -24,6 +24,7 @@
 static_assert(DOC_MAX_TITLE <= MAX_PATH, "a title is longer than a snapshot's path has room for");
 
 static int bStopped;     /* one could not be written: no more this run */
+static ULONGLONG nSweptAt;  /* when the folder was last looked through for temporaries killed writes left */
 
 /* Turns them off for the rest of the run, with the one note that says why. */
 static void GiveUp(const char *szWhy, DWORD dwError)
@@ -37,6 +38,7 @@ static void GiveUp(const char *szWhy, DWORD dwError)
 void SnapshotsConfigure(void)
 {
     bStopped = 0;
+    nSweptAt = 0;
 }
 
 void Snapshot(const struct Document *pDoc)
@@ -48,6 +50,7 @@ void Snapshot(const struct Document *pDoc)
         GiveUp("cannot make", GetLastError());
         return;
     }
+    RemoveLeftTemporaries(szSnapshotFolder, &nSweptAt);    /* unnoted: the journal is as without snapshots */
     char szPath[MAX_PATH * 2];
     snprintf(szPath, sizeof szPath, "%s\\%s.rtf", szSnapshotFolder, pDoc->szTitle);
     DWORD dwError;

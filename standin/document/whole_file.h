@@ -17,5 +17,11 @@ typedef int FileNextName(void *pvNextName, char *szPath, size_t cchPath);
    or the final one), *pdwError says why, 0 when memory ran out. */
 int WriteWholeFile(const struct Document *pDoc, const char *szFolder, char *szPath, size_t cchPath,
                    FileNextName *pfnNextName, void *pvNextName, DWORD *pdwError);
+/* Removes the temporary files in szFolder that no write holds, which
+   writes killed before they ended left: when *pnSweptAt is 0 (the first
+   write into the folder) and then at most once a minute, so that looking
+   through a full folder costs a write next to nothing.  Answers how many it
+   removed. */
+int RemoveLeftTemporaries(const char *szFolder, ULONGLONG *pnSweptAt);
 
 #endif

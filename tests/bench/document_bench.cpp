@@ -113,13 +113,15 @@ static void PrintRounds(int cRounds, int cBlock, double *ptFirst, double *ptLast
     StandinConfigure(NULL, NULL);   /* drops the open ones unsaved */
 }
 
-/* Seconds per byte to open an RTF file of cbFile bytes. */
-static double OpenCost(size_t cbFile)
+/* Seconds per byte to open an RTF file of cbFile bytes whose \ansicpg
+   is szCodePage, with bytes above ASCII in its text. */
+static double OpenCost(size_t cbFile, const char *szCodePage)
 {
     Start();
     std::string strPath = strFolder + "\\big.rtf";
-    std::string strRtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\r\n";
-    static const char szPara[] = "\\pard Some text, {\\b bold} and {\\i italic}, caf\\'e9 \\u8364?.\\par\r\n";
+    std::string strRtf = std::string("{\\rtf1\\ansi\\ansicpg") + szCodePage + "\\deff0{\\fonttbl{\\f0 Arial;}}\r\n";
+    static const char szPara[] = "\\pard Some text, {\\b bold} and {\\i italic}, caf\\'e9 \\u8364?, "
+                                 "\xe0 la cr\xe8me br\xfbl\xe9\xe9 \xe0 \xe9t\xe9 \xa9\xae\xb0\xb1\xb5\xbf.\\par\r\n";
     while (strRtf.size() + sizeof szPara < cbFile)
         strRtf += szPara;
     strRtf += "}";
@@ -227,7 +229,11 @@ int main(int argc, char **argv)
     snprintf(szFailed, sizeof szFailed, "%d of 12,000 prints failed", cFailed);
     Report("print: last 1,000 of 12,000 vs first 1,000", tFirst, tLast, "ms", 1e3, 1.5, szFailed, cFailed > 0);
     Report("  a bare new file there, at 12,000 vs at 1", tNewFirst, tNewLast, "ms", 1e3, 0, "the platform's own cost");
-    Report("open: per byte at 10 MB vs 1 MB", OpenCost(1 << 20), OpenCost(10 << 20), "ns", 1e9, 1.5);
+    double tOpen1252 = OpenCost(1 << 20, "1252"), tOpenUnknown = OpenCost(1 << 20, "125");
+    Report("open: per byte at 10 MB vs 1 MB", tOpen1252, OpenCost(10 << 20, "1252"), "ns", 1e9, 1.5);
+    Report("open, code page 125: per byte, 10 MB vs 1 MB", tOpenUnknown, OpenCost(10 << 20, "125"), "ns", 1e9,
+           1.5, "a code page the platform lacks");
+    Report("open: per byte, code page 125 vs 1252", tOpen1252, tOpenUnknown, "ns", 1e9, 1.5);
     Report("letter: 32 calls, 5,000 open vs 10", LetterCost(10, 200), LetterCost(5000, 200), "us", 1e6, 1.5);
     return 0;
 }

@@ -148,9 +148,13 @@ static struct Document *Read(const char *pch, size_t cch, int *pcDropped)
     struct Document *pDoc = DocNew("fuzz");
     FUZZ_CHECK(pDoc != NULL, "no memory for a new document");
     *pcDropped = 0;
-    FUZZ_CHECK(RtfRead(pDoc, pchCopy, cch, pcDropped), "memory ran out reading %zu bytes", cch);
+    struct RtfUnknownCodePage unknown;
+    FUZZ_CHECK(RtfRead(pDoc, pchCopy, cch, pcDropped, &unknown), "memory ran out reading %zu bytes", cch);
     free(pchCopy);
     FUZZ_CHECK(*pcDropped >= 0, "%d left out", *pcDropped);
+    /* A code page the platform lacks is never the one the text is read in. */
+    FUZZ_CHECK(!unknown.bUnknown || SeamHasCodePage(unknown.nReadAs), "code page %d read as %u, which is unknown too",
+               unknown.nAsked, unknown.nReadAs);
     return pDoc;
 }
 

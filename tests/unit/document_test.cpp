@@ -25,14 +25,32 @@ struct OutputRun {
     JournalReader journal;
 };
 
-void Start(OutputRun *pRun, const char *szResults = NULL, const char *szBelow = "")
+/* A fresh stand-in whose documents go to strFolder and, unless
+   szSnapshots is NULL, its snapshots there (NULL leaves TOLVANE_SNAPSHOTS
+   as the test set it). */
+void StartIn(OutputRun *pRun, const std::string &strFolder, const char *szSnapshots = NULL,
+             const char *szResults = NULL)
 {
-    pRun->strFolder = NewTempPath("documents", "") + szBelow;
+    pRun->strFolder = strFolder;
     std::string strJournal = NewJournalPath("document");
-    SetEnvironmentVariableA("TOLVANE_OUTPUT", pRun->strFolder.c_str());
+    SetEnvironmentVariableA("TOLVANE_OUTPUT", strFolder.c_str());
+    if (szSnapshots != NULL)
+        SetEnvironmentVariableA("TOLVANE_SNAPSHOTS", szSnapshots);
     StandinConfigure(szResults, strJournal.c_str());
     SetEnvironmentVariableA("TOLVANE_OUTPUT", NULL);
+    if (szSnapshots != NULL)
+        SetEnvironmentVariableA("TOLVANE_SNAPSHOTS", NULL);
     JournalReaderStart(&pRun->journal, strJournal);
+}
+
+/* cchFolder, when not 0: the output folder's path is that long, a folder
+   below the run's own. */
+void Start(OutputRun *pRun, const char *szResults = NULL, const char *szBelow = "", size_t cchFolder = 0)
+{
+    std::string strFolder = NewTempPath("documents", "") + szBelow;
+    if (cchFolder > strFolder.size() + 1)
+        strFolder += "\\" + std::string(cchFolder - strFolder.size() - 1, 'f');
+    StartIn(pRun, strFolder, NULL, szResults);
 }
 
 bool Exists(const std::string &strPath)
@@ -522,6 +540,72 @@ TEST(DocumentFiles, CloseSavesPrintWritesNumberedFilesAndNothingIsWrittenOver)
     EXPECT_EQ("someone else's", ReadFileBytes(run.strFolder + "\\Document1.rtf"));
 }
 
+/* No save makes a path longer than the platform opens (259 characters):
+   the title is cut short to fit, each document still gets a file of its
+   own, and each file opens again. */
+TEST(DocumentFiles, ALongTitleIsCutShortSoThatTheFileOpensAgain)
+{
+    const std::string str234(234, 'n'), str56(56, 't');
+    const struct {
+        const char *szName;
+        size_t cchFolder;           /* 0: the run's own folder */
+        std::string strFirst, strSecond;    /* the files the two documents are opened from */
+        bool bPrint;                /* printed, not closed */
+        bool bCut;
+    } cases[] = {
+        { "a file name of 234 characters", 0, "d\\in\\" + str234 + ".rtf", "d\\in\\" + str234 + ".rtf", false, true },
+        { "a folder of 218 characters, a title of 56", 218, "d\\" + str56 + ".rtf", "d\\" + str56 + ".rtf", false,
+          true },
+        { "the same, printed", 218, "d\\" + str56 + ".rtf", "d\\" + str56 + ".rtf", true, true },
+        { "two titles alike as far as they fit", 0, "d\\" + str234 + "a.rtf", "d\\" + str234 + "b.rtf", false,
+          true },
+        { "a title that fits", 0, "d\\short.rtf", "d\\short.rtf", false, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.szName);
+        OutputRun run;
+        Start(&run, "WDOCUMENT_Open=1", "", c.cchFolder);     /* the files are missing: new documents of their titles */
+        std::vector<std::string> paths;
+        for (const std::string &strOpen : { c.strFirst, c.strSecond }) {
+            WDOCUMENT_Open(0, 0, strOpen.c_str());
+            WTEXT_WriteText(strOpen == c.strFirst && paths.empty() ? "first" : "second");
+            Notes(&run);
+            EXPECT_EQ(1, c.bPrint ? WDOCUMENT_PrintCurrentPage() : WDOCUMENT_Close());
+            std::vector<std::string> notes = Notes(&run);
+            ASSERT_EQ(1u, notes.size());
+            size_t ichPath = notes[0].find(" to ") + 4;
+            size_t ichEnd = notes[0].find(" (the title cut short for a path of at most 259 characters)");
+            EXPECT_EQ(c.bCut, ichEnd != std::string::npos) << notes[0];
+            std::string strPath = notes[0].substr(ichPath, ichEnd == std::string::npos ? ichEnd : ichEnd - ichPath);
+            EXPECT_LE(strPath.size(), 259u) << strPath;
+            if (c.bCut)
+                EXPECT_EQ(259u, strPath.size()) << "as much of the title as fits: " << strPath;
+            std::string strTitle = strOpen.substr(strOpen.rfind('\\') + 1);
+            strTitle.resize(strTitle.size() - 4);
+            std::string strName = strPath.substr(run.strFolder.size() + 1);
+            size_t cchSame = (std::min)(strTitle.size(), (size_t)20);
+            EXPECT_EQ(strTitle.substr(0, cchSame), strName.substr(0, cchSame)) << "named after the title: " << strName;
+            paths.push_back(strPath);
+        }
+        ASSERT_EQ(2u, paths.size());
+        EXPECT_NE(paths[0], paths[1]) << "each document a file of its own";
+        StandinConfigure(NULL, NULL);
+
+        /* Unscripted now: each file opens. */
+        OutputRun again;
+        Start(&again);
+        const char *aszText[] = { "first", "second" };
+        for (size_t i = 0; i < 2; i++) {
+            EXPECT_EQ(1, WDOCUMENT_Open(1, 0, paths[i].c_str())) << paths[i];
+            std::vector<std::string> notes = Notes(&again);
+            ASSERT_FALSE(notes.empty());
+            EXPECT_NE(std::string::npos, notes.back().find(" opened as ")) << notes.back();
+            EXPECT_EQ(aszText[i], ReadRtf(ReadFileBytes(paths[i])).strText) << paths[i];
+        }
+        StandinConfigure(NULL, NULL);
+    }
+}
+
 TEST(DocumentFiles, TheLatestOpenIsTheOneWrittenToAndTheEndSavesTheRest)
 {
     OutputRun run;
@@ -897,6 +981,62 @@ std::vector<std::string> FilesIn(const std::string &strFolder)
     return names;
 }
 
+/* A save killed while its temporary file was there leaves it: the first
+   save into that folder (or snapshot) removes such files, but none that a
+   save still writing holds (open, shared with nobody), nor anything else. */
+TEST(DocumentFiles, TheFirstSaveRemovesTheTemporariesKilledSavesLeft)
+{
+    static const struct { const char *szName; bool bHeld, bFolder, bRemoved; } files[] = {
+        { "~tolvane-4000-1.tmp", false, false, true },
+        { "~tolvane-4000-2.tmp", true, false, false },      /* a save still writing */
+        { "~tolvane-4000-3.tmp", false, true, false },      /* a folder */
+        { "~tolvane-notes.tmp", false, false, false },
+        { "~tolvane-4000-4.tmp.rtf", false, false, false },
+        { "~tolvane-4000-5.tmpx", false, false, false },
+        { "tolvane-4000-6.tmp", false, false, false },
+    };
+    for (bool bSnapshots : { false, true }) {
+        SCOPED_TRACE(bSnapshots ? "the snapshots' folder" : "the output folder");
+        OutputRun run;
+        run.strFolder = NewTempPath("documents", "");
+        std::string strFolder = bSnapshots ? NewTempPath("snapshots", "") : run.strFolder;
+        ASSERT_TRUE(CreateDirectoryA(strFolder.c_str(), NULL));
+        std::vector<std::string> kept;
+        HANDLE hHeld = INVALID_HANDLE_VALUE;
+        for (const auto &f : files) {
+            std::string strPath = strFolder + "\\" + f.szName;
+            if (f.bFolder)
+                ASSERT_TRUE(CreateDirectoryA(strPath.c_str(), NULL));
+            else if (f.bHeld)
+                hHeld = CreateFileA(strPath.c_str(), GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
+            else
+                ASSERT_TRUE(WriteFileBytes(strPath, "{\\rtf1 half a docu"));
+            if (!f.bRemoved)
+                kept.push_back(f.szName);
+        }
+        ASSERT_NE(INVALID_HANDLE_VALUE, hHeld);
+        kept.push_back("Document1.rtf");
+        std::sort(kept.begin(), kept.end());
+
+        StartIn(&run, run.strFolder, bSnapshots ? strFolder.c_str() : NULL);
+        WDOCUMENT_Open(0, 0, "");
+        WTEXT_WriteText("whole");
+        EXPECT_EQ(1, WDOCUMENT_Close());
+        EXPECT_EQ(kept, FilesIn(strFolder));
+        std::vector<std::string> notes = Notes(&run);
+        if (!bSnapshots) {
+            ASSERT_EQ(2u, notes.size());
+            EXPECT_EQ("# WDOCUMENT_Close: removed 1 temporary files that saves killed before they ended left in "
+                      + run.strFolder, notes[0]);
+        } else {
+            EXPECT_EQ(1u, notes.size()) << "the journal is as without snapshots: " << notes[0];
+        }
+        CloseHandle(hHeld);
+        EXPECT_EQ("whole", Saved(run).strText);
+        StandinConfigure(NULL, NULL);
+    }
+}
+
 TEST(DocumentFiles, NoTemporaryFileIsLeftBehind)
 {
     OutputRun run;
@@ -999,6 +1139,48 @@ TEST(DocumentOpen, WhatAFileHoldsIsKeptAndTextGoesOnAfterIt)
         WDOCUMENT_Close();
         RtfDocument doc = Saved(run, "held.rtf");
         EXPECT_EQ(c.szUtf8, doc.strUtf8);
+    }
+}
+
+/* A code page the platform lacks is named once and read as the file's
+   character set says (Windows-1252 unless \mac, \pc or \pca), never as
+   a U+FFFD for each byte. */
+TEST(DocumentOpen, AnUnknownCodePageIsNamedAndReadAsTheCharacterSetSays)
+{
+    static const struct { const char *szName; const char *szRtf; const char *szUtf8; const char *szNote; } cases[] = {
+        { "1252", "{\\rtf1\\ansicpg1252 caf\xe9 \x80}", "caf\xc3\xa9 \xe2\x82\xac+", NULL },
+        { "1251", "{\\rtf1\\ansicpg1251 \xc0\\'e1}", "\xd0\x90\xd0\xb1+", NULL },
+        { "125", "{\\rtf1\\ansicpg125 caf\xe9 \x80}", "caf\xc3\xa9 \xe2\x82\xac+",
+          "code page 125 is unknown: its text is read as code page 1252" },
+        { "99999", "{\\rtf1\\ansi\\ansicpg99999 caf\\'e9}", "caf\xc3\xa9+",
+          "code page 99999 is unknown: its text is read as code page 1252" },
+        { "1200, UTF-16, which has no bytes of one", "{\\rtf1\\ansicpg1200 caf\xe9}", "caf\xc3\xa9+",
+          "code page 1200 is unknown: its text is read as code page 1252" },
+        { "42, the symbol fonts'", "{\\rtf1\\ansicpg42 caf\xe9}", "caf\xc3\xa9+",
+          "code page 42 is unknown: its text is read as code page 1252" },
+        { "0", "{\\rtf1\\ansicpg0 caf\xe9}", "caf\xc3\xa9+",
+          "code page 0 is unknown: its text is read as code page 1252" },
+        { "125 in a Mac file", "{\\rtf1\\mac\\ansicpg125 caf\x8e}", "caf\xc3\xa9+",
+          "code page 125 is unknown: its text is read as code page 10000" },
+        { "99999 in a PC file", "{\\rtf1\\pc\\ansicpg99999 caf\x82}", "caf\xc3\xa9+",
+          "code page 99999 is unknown: its text is read as code page 437" },
+        { "two unknown, one note", "{\\rtf1\\ansicpg125 a\\ansicpg126 caf\xe9}", "acaf\xc3\xa9+",
+          "code page 125 is unknown: its text is read as code page 1252" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.szName);
+        OutputRun run;
+        Start(&run);
+        std::string strPath = WriteFixture("coded.rtf", c.szRtf);
+        ASSERT_EQ(1, WDOCUMENT_Open(1, 0, strPath.c_str()));
+        std::vector<std::string> notes = Notes(&run);
+        ASSERT_EQ(c.szNote != NULL ? 2u : 1u, notes.size()) << (notes.empty() ? "no note" : notes[0]);
+        if (c.szNote != NULL)
+            EXPECT_EQ("# WDOCUMENT_Open: " + strPath + ": " + c.szNote, notes[0]);
+        EXPECT_EQ("# WDOCUMENT_Open: " + strPath + " opened as coded", notes.back());
+        WTEXT_WriteText("+");
+        WDOCUMENT_Close();
+        EXPECT_EQ(c.szUtf8, Saved(run, "coded.rtf").strUtf8);
     }
 }
 
@@ -1201,6 +1383,16 @@ TEST(DocumentKill, AKillLeavesNoBrokenDocument)
             EXPECT_EQ(100u * 1001, doc.strText.size()) << strPath;
             cWhole += doc.bParsed;
         }
+
+        /* The next save into the folder removes the temporary file the kill left. */
+        SetEnvironmentVariableA("TOLVANE_OUTPUT", strFolder.c_str());
+        StandinConfigure(NULL, NULL);
+        SetEnvironmentVariableA("TOLVANE_OUTPUT", NULL);
+        WDOCUMENT_Open(0, 0, "");
+        EXPECT_EQ(1, WDOCUMENT_Close());
+        StandinConfigure(NULL, NULL);
+        for (const std::string &strName : FilesIn(strFolder))
+            EXPECT_NE(0, strName.compare(0, 9, "~tolvane-")) << strName << " left after the next save";
     }
     EXPECT_GT(cWhole, 0u) << "the child never saved: the test saw no save to break";
 }
@@ -1327,15 +1519,8 @@ TEST(DocumentSnapshots, AFolderThatCannotTakeThemIsNamedAndTheDocumentsAreAsWith
         CreateDirectoryA(strOutput.c_str(), NULL);
         if (strcmp(c.szBelow, "\\a file") == 0)
             fclose(fopen(strSnapshots.c_str(), "wb"));
-        SetEnvironmentVariableA("TOLVANE_SNAPSHOTS", strSnapshots.c_str());
         OutputRun run;
-        run.strFolder = strOutput;
-        std::string strJournal = NewJournalPath("document");
-        SetEnvironmentVariableA("TOLVANE_OUTPUT", strOutput.c_str());
-        StandinConfigure(NULL, strJournal.c_str());
-        SetEnvironmentVariableA("TOLVANE_OUTPUT", NULL);
-        SetEnvironmentVariableA("TOLVANE_SNAPSHOTS", NULL);
-        JournalReaderStart(&run.journal, strJournal);
+        StartIn(&run, strOutput, strSnapshots.c_str());
         WDOCUMENT_Open(0, 0, "");
         WTEXT_WriteText("kept");
         WTEXT_WriteText(" whole");

@@ -1,11 +1,13 @@
 /* standin_test.cpp - the stand-in's journal, scripted results and settings,
-   and calls from several threads at once. */
+   and calls from several threads, and processes, at once. */
 #include <windows.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <algorithm>
 #include <iterator>
+#include <map>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -346,6 +348,115 @@ TEST(StandinJsonJournal, TellsWhichResultsAreScripted)
     }
 }
 
+/* The child of ProcessesSharingOneJournalLoseNoLineNorTearOne, in a
+   process of its own ("standin_tests --journal-calls JOURNAL READY GO N
+   LENGTH", taken by main below): says it is ready, waits to be told to go,
+   then journals N calls of a text LENGTH long that names it and the call. */
+static int JournalCalls(const char *szJournal, const char *szReady, const char *szGo, int cCalls, int cchText)
+{
+    StandinConfigure(NULL, szJournal);
+    HANDLE hReady = OpenSemaphoreA(SEMAPHORE_MODIFY_STATE, FALSE, szReady);
+    HANDLE hGo = OpenEventA(SYNCHRONIZE, FALSE, szGo);
+    if (hReady == NULL || hGo == NULL || !ReleaseSemaphore(hReady, 1, NULL) ||
+        WaitForSingleObject(hGo, 60000) != WAIT_OBJECT_0)
+        return 2;
+    std::string strText;
+    for (int i = 0; i < cCalls; i++) {
+        char sz[64];
+        snprintf(sz, sizeof sz, "process %lu call %d ", GetCurrentProcessId(), i);
+        strText = sz;
+        strText.resize((size_t)cchText, 'x');
+        WTEXT_WriteText(strText.c_str());
+    }
+    return 0;
+}
+
+/* Processes appending to one journal at once: every line whole, none lost,
+   each process's in its order; short lines, and long ones that take the
+   platform more than one write. */
+TEST(StandinJournal, ProcessesSharingOneJournalLoseNoLineNorTearOne)
+{
+    static const struct { int cCalls, cchText; } cases[] = { { 2000, 40 }, { 150, 20000 } };
+    static const int cProcesses = 4;
+    char szSelf[MAX_PATH];
+    GetModuleFileNameA(NULL, szSelf, sizeof szSelf);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.cCalls) + " calls of " + std::to_string(c.cchText) + " characters");
+        std::string strJournal = NewJournalPath("shared");
+        std::string strTag = strJournal.substr(strJournal.rfind('\\') + 1);
+        std::string strReady = "Local\\" + strTag + "-ready", strGo = "Local\\" + strTag + "-go";
+        HANDLE hReady = CreateSemaphoreA(NULL, 0, cProcesses, strReady.c_str());
+        HANDLE hGo = CreateEventA(NULL, TRUE, FALSE, strGo.c_str());
+        ASSERT_TRUE(hReady != NULL && hGo != NULL);
+        HANDLE ahProcess[cProcesses];
+        int cStarted = 0;
+        for (; cStarted < cProcesses; cStarted++) {
+            std::string strCommand = std::string("\"") + szSelf + "\" --journal-calls \"" + strJournal + "\" " + strReady
+                                     + " " + strGo + " " + std::to_string(c.cCalls) + " " + std::to_string(c.cchText);
+            STARTUPINFOA si;
+            PROCESS_INFORMATION pi;
+            ZeroMemory(&si, sizeof si);
+            si.cb = sizeof si;
+            if (!CreateProcessA(NULL, &strCommand[0], NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi))
+                break;
+            CloseHandle(pi.hThread);
+            ahProcess[cStarted] = pi.hProcess;
+        }
+        /* All of them at once: each waits to be told to go. */
+        int cReady = 0;
+        while (cStarted == cProcesses && cReady < cProcesses) {
+            HANDLE ah[1 + cProcesses] = { hReady };
+            for (int i = 0; i < cProcesses; i++)
+                ah[1 + i] = ahProcess[i];
+            if (WaitForMultipleObjects(1 + cProcesses, ah, FALSE, 60000) != WAIT_OBJECT_0)
+                break;
+            cReady++;
+        }
+        SetEvent(hGo);
+        DWORD dwWait = cStarted > 0 ? WaitForMultipleObjects(cStarted, ahProcess, TRUE, 60000) : WAIT_FAILED;
+        std::vector<DWORD> exitCodes;
+        for (int i = 0; i < cStarted; i++) {
+            DWORD dwExit = 1;
+            GetExitCodeProcess(ahProcess[i], &dwExit);
+            exitCodes.push_back(dwExit);
+            CloseHandle(ahProcess[i]);
+        }
+        CloseHandle(hReady);
+        CloseHandle(hGo);
+        ASSERT_EQ(cProcesses, cStarted) << "processes started";
+        ASSERT_EQ(cProcesses, cReady) << "processes ready: one ended before it was";
+        ASSERT_EQ(WAIT_OBJECT_0, dwWait) << "the processes did not end within a minute";
+        EXPECT_EQ(std::vector<DWORD>(cProcesses, 0), exitCodes);
+
+        JournalReader journal;
+        JournalReaderStart(&journal, strJournal);
+        std::map<unsigned long, int> nextCall;
+        size_t cCalls = 0, cBroken = 0, cOutOfOrder = 0;
+        for (const JournalEntry &entry : JournalTake(&journal)) {
+            if (entry.bNote)
+                continue;
+            unsigned long nProcess = 0;
+            int nCall = -1;
+            if (!entry.bReadable || entry.strFunction != "WTEXT_WriteText" || entry.texts.size() != 1 ||
+                entry.texts[0].size() != (size_t)c.cchText ||
+                sscanf(entry.texts[0].c_str(), "process %lu call %d ", &nProcess, &nCall) != 2) {
+                if (cBroken++ < 3)
+                    ADD_FAILURE() << "a line torn: " << entry.strLine.substr(0, 200);
+                continue;
+            }
+            cCalls++;
+            if (nCall != nextCall[nProcess] && cOutOfOrder++ < 3)
+                ADD_FAILURE() << "process " << nProcess << ": call " << nCall << " after "
+                              << nextCall[nProcess] - 1;
+            nextCall[nProcess] = nCall + 1;
+        }
+        EXPECT_EQ(0u, cBroken) << "lines torn";
+        EXPECT_EQ(0u, cOutOfOrder) << "calls lost or out of order";
+        EXPECT_EQ((size_t)(cProcesses * c.cCalls), cCalls) << "whole lines of calls";
+        EXPECT_EQ((size_t)cProcesses, nextCall.size()) << "processes journaled";
+    }
+}
+
 /* What a setting makes the next calls of one function answer. */
 TEST(StandinResults, FollowTheSettingCallByCall)
 {
@@ -528,11 +639,27 @@ static std::string CurrentFolder(void)
     return sz;
 }
 
+/* A folder nobody may make anything in, root neither: under Wine, Linux's
+   /sys.  Access denied is the cause a note must give for it. */
+static const char szDenied[] = "Z:\\sys";
+
+static void ExpectDeniedFolder(void)
+{
+    std::string strProbe = std::string(szDenied) + "\\tolvane-probe";
+    BOOL bMade = CreateDirectoryA(strProbe.c_str(), NULL);
+    DWORD dwError = GetLastError();
+    if (bMade)
+        RemoveDirectoryA(strProbe.c_str());
+    ASSERT_TRUE(!bMade && dwError == ERROR_ACCESS_DENIED)
+        << szDenied << " lets folders be made in it (error " << dwError << "): the tests need one that does not";
+}
+
 /* Each value of a setting: the note it gets (empty for none) and what the
    stand-in does instead.  Quiet shows in AGENT_Speak with no character
    open: quiet answers 1, live 0. */
 TEST(StandinSettings, EachBadValueIsNamedAndWhatIsUsedInstead)
 {
+    ExpectDeniedFolder();
     std::string strFile = NewTempPath("settings", ".txt");
     ASSERT_TRUE(WriteFileBytes(strFile, ""));
     std::string strGood = NewTempPath("settings", "") + "\\made\\later";
@@ -577,6 +704,12 @@ TEST(StandinSettings, EachBadValueIsNamedAndWhatIsUsedInstead)
         { "TOLVANE_OUTPUT", strFile + "\\below",
           "# TOLVANE_OUTPUT: cannot use \"" + strFile + "\\below\": it cannot be made: ",
           " (error 3); documents go to " + strDefault, 1, strDefault },
+        { "TOLVANE_OUTPUT", std::string(szDenied) + "\\tolvane-out",
+          "# TOLVANE_OUTPUT: cannot use \"" + std::string(szDenied) + "\\tolvane-out\": it cannot be made: Access denied "
+          "(error 5); documents go to " + strDefault, "", 1, strDefault },
+        { "TOLVANE_OUTPUT", std::string(szDenied) + "\\sub\\out",
+          "# TOLVANE_OUTPUT: cannot use \"" + std::string(szDenied) + "\\sub\\out\": it cannot be made: Access denied "
+          "(error 5); documents go to " + strDefault, "", 1, strDefault },
         { "TOLVANE_OUTPUT", strLong,
           "# TOLVANE_OUTPUT: cannot use \"" + strLong + "\": it is 255 characters long as a full path, which "
           "leaves no room for a document's name in a path of at most 259; documents go to " + strDefault,
@@ -621,6 +754,157 @@ TEST(StandinSettings, EachBadValueIsNamedAndWhatIsUsedInstead)
         }
     }
     StandinConfigure(NULL, NULL);
+}
+
+/* The default folder is tried as the library loads, as a set one is: one
+   that cannot be used is named then, with the cause, and so is the cause
+   at each save that cannot be made. */
+TEST(StandinSettings, TheDefaultFolderIsTriedAsTheLibraryLoads)
+{
+    ExpectDeniedFolder();
+    const std::string strDenied = szDenied, strDefault = strDenied + "\\tolvane-documents";
+    const struct { const char *szOutput; std::string strNote; } cases[] = {
+        { NULL, "# TOLVANE_OUTPUT: unset: documents go to " + strDefault + ", which cannot be used: it cannot be made: "
+          "Access denied (error 5)" },
+        { "Z:\\sys\\out", "# TOLVANE_OUTPUT: cannot use \"Z:\\sys\\out\": it cannot be made: Access denied (error 5); "
+          "documents go to " + strDefault + ", which cannot be used either: it cannot be made: Access denied (error 5)" },
+    };
+    std::string strWasCurrent = CurrentFolder();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.szOutput != NULL ? c.szOutput : "unset");
+        std::string strJournal = NewJournalPath("settings");
+        ASSERT_TRUE(SetCurrentDirectoryA(szDenied));
+        SetEnvironmentVariableA("TOLVANE_OUTPUT", c.szOutput);
+        StandinConfigure(NULL, strJournal.c_str());
+        SetEnvironmentVariableA("TOLVANE_OUTPUT", NULL);
+        SetCurrentDirectoryA(strWasCurrent.c_str());
+        JournalReader journal;
+        JournalReaderStart(&journal, strJournal);
+        std::vector<JournalEntry> notes = JournalTake(&journal);
+        ASSERT_EQ(1u, notes.size());
+        EXPECT_EQ(c.strNote, notes[0].strLine);
+
+        EXPECT_EQ(1, WDOCUMENT_Open(0, 0, ""));
+        EXPECT_EQ(0, WDOCUMENT_Close());
+        std::vector<JournalEntry> entries = JournalTake(&journal);
+        ASSERT_EQ(3u, entries.size()) << "the open, a note and the close";
+        EXPECT_EQ("# WDOCUMENT_Close: cannot make the output folder " + strDefault + ": Access denied (error 5): "
+                  "Document1 not saved", entries[1].strLine);
+        StandinConfigure(NULL, NULL);
+    }
+}
+
+static std::wstring Wide(const std::string &str)
+{
+    WCHAR wsz[MAX_PATH * 2];
+    MultiByteToWideChar(CP_ACP, 0, str.c_str(), -1, wsz, sizeof wsz / sizeof wsz[0]);
+    return wsz;
+}
+
+static bool ExistsW(const std::wstring &wstrPath)
+{
+    return GetFileAttributesW(wstrPath.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+/* A folder named with a character the ANSI code page lacks is that folder
+   (by its short name, when it is there to have one) or none: never the
+   folder the platform's nearest characters would name ("O" for "Ω", "\"
+   for "∖" and "∕"), which the test makes to lure the document. */
+TEST(StandinSettings, AFolderNamedInUnicodeIsThatFolderOrNone)
+{
+    const struct {
+        const char *szVariable;
+        const wchar_t *wszName;     /* below a folder of the case's own */
+        bool bThere;                /* made before the library loads */
+        const wchar_t *wszLure;     /* what the nearest characters name, made too */
+        const char *szNote;         /* the note begins so, after the variable's name */
+        bool bUsed;                 /* the document goes there */
+    } cases[] = {
+        { "TOLVANE_OUTPUT", L"\x03a9ut", true, L"Out", "\"", true },
+        { "TOLVANE_OUTPUT", L"\x03a9ut", false, L"Out", "cannot use \"", false },
+        { "TOLVANE_OUTPUT", L"x\x2216y", true, L"x\\y", "\"", true },
+        { "TOLVANE_OUTPUT", L"x\x2216y", false, L"x\\y", "cannot use \"", false },
+        { "TOLVANE_OUTPUT", L"a\x2215" L"b", false, L"a\\b", "cannot use \"", false },
+        { "TOLVANE_SNAPSHOTS", L"\x03a9ut", false, L"Out", "cannot use \"", false },
+        { "TOLVANE_SNAPSHOTS", L"\x03a9ut", true, L"Out", "\"", true },
+    };
+    std::string strWasCurrent = CurrentFolder();
+    for (const auto &c : cases) {
+        std::string strBase = NewTempPath("unicode", "");
+        std::wstring wstrBase = Wide(strBase), wstrFolder = wstrBase + L"\\" + c.wszName;
+        std::wstring wstrLure = wstrBase + L"\\" + c.wszLure;
+        SCOPED_TRACE(std::string(c.szVariable) + (c.bThere ? ", there" : ", missing") + ": "
+                     + strBase.substr(strBase.rfind('\\') + 1));
+        ASSERT_TRUE(CreateDirectoryA(strBase.c_str(), NULL));
+        for (size_t i = wstrBase.size() + 1; i <= wstrLure.size(); i++)
+            if (i == wstrLure.size() || wstrLure[i] == L'\\')
+                CreateDirectoryW(wstrLure.substr(0, i).c_str(), NULL);
+        ASSERT_TRUE(ExistsW(wstrLure));
+        if (c.bThere)
+            ASSERT_TRUE(CreateDirectoryW(wstrFolder.c_str(), NULL));
+        /* The default folder, where a refused setting's documents go, in the case's own folder. */
+        std::string strDefault = strBase + "\\tolvane-documents";
+        std::string strJournal = NewJournalPath("settings");
+        bool bOutput = strcmp(c.szVariable, "TOLVANE_OUTPUT") == 0;
+        ASSERT_TRUE(SetCurrentDirectoryA(strBase.c_str()));
+        SetEnvironmentVariableW(Wide(c.szVariable).c_str(), wstrFolder.c_str());
+        StandinConfigure(NULL, strJournal.c_str());
+        SetEnvironmentVariableW(Wide(c.szVariable).c_str(), NULL);
+        SetCurrentDirectoryA(strWasCurrent.c_str());
+
+        JournalReader journal;
+        JournalReaderStart(&journal, strJournal);
+        std::vector<JournalEntry> notes = JournalTake(&journal);
+        ASSERT_EQ(1u, notes.size());
+        std::string strStart = std::string("# ") + c.szVariable + ": " + c.szNote + strBase + "\\";
+        EXPECT_EQ(strStart, notes[0].strLine.substr(0, strStart.size())) << notes[0].strLine;
+        EXPECT_NE(std::string::npos, notes[0].strLine.find("has characters the ANSI code page (1252) lacks"))
+            << notes[0].strLine;
+
+        WDOCUMENT_Open(0, 0, "");
+        WTEXT_WriteText("where");
+        EXPECT_EQ(1, WDOCUMENT_Close());
+        StandinConfigure(NULL, NULL);
+        /* A snapshot is named as the saved document is. */
+        const std::wstring wstrName = L"\\Document1.rtf";
+        EXPECT_EQ(c.bUsed, ExistsW(wstrFolder + wstrName)) << "the folder named";
+        EXPECT_FALSE(ExistsW(wstrLure + wstrName)) << "the folder of the nearest characters";
+        EXPECT_EQ(!bOutput || !c.bUsed, ExistsW(Wide(strDefault) + wstrName)) << "the default folder";
+    }
+}
+
+/* The journal's file too: one named with a character the code page lacks
+   is not opened, and the journal goes to standard error with a note. */
+TEST(StandinDll, AJournalNamedInUnicodeIsThatFileOrNone)
+{
+    char szPath[MAX_PATH];
+    GetModuleFileNameA(NULL, szPath, sizeof szPath);
+    strcpy(strrchr(szPath, '\\') + 1, "..\\bin\\tolvane.dll");
+    std::string strBase = NewTempPath("unicode", "");
+    ASSERT_TRUE(CreateDirectoryA(strBase.c_str(), NULL));
+    std::wstring wstrJournal = Wide(strBase) + L"\\j\x03a9.journal";
+    std::string strErrors = strBase + "\\errors.txt";
+    HANDLE hErrors = CreateFileA(strErrors.c_str(), GENERIC_WRITE, FILE_SHARE_READ, NULL, CREATE_NEW, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hErrors);
+    HANDLE hWasErrors = GetStdHandle(STD_ERROR_HANDLE);
+    SetStdHandle(STD_ERROR_HANDLE, hErrors);
+    SetEnvironmentVariableW(L"TOLVANE_JOURNAL", wstrJournal.c_str());
+    SetEnvironmentVariableA("TOLVANE_OUTPUT", (strBase + "\\documents").c_str());
+    HMODULE hDll = LoadLibraryA(szPath);
+    SetEnvironmentVariableA("TOLVANE_JOURNAL", NULL);
+    SetEnvironmentVariableA("TOLVANE_OUTPUT", NULL);
+    if (hDll != NULL)
+        FreeLibrary(hDll);
+    SetStdHandle(STD_ERROR_HANDLE, hWasErrors);
+    CloseHandle(hErrors);
+    ASSERT_TRUE(hDll != NULL) << szPath;
+
+    EXPECT_FALSE(ExistsW(wstrJournal));
+    EXPECT_FALSE(ExistsW(Wide(strBase) + L"\\jO.journal")) << "the file of the nearest characters";
+    std::string strNote = "# TOLVANE_JOURNAL: cannot use \"" + strBase + "\\j?.journal\": it has characters the ANSI "
+                          "code page (1252) lacks, shown as ?; the journal goes to standard error\n";
+    std::string strErrorsRead = ReadFileBytes(strErrors);
+    EXPECT_EQ(strNote, strErrorsRead.substr(0, strNote.size())) << strErrorsRead;
 }
 
 /* ---- Calls from several threads ---- */
@@ -704,3 +988,12 @@ TEST_P(StandinThreads, FourAtOnceTakeTurnsAndLoseNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Run, StandinThreads, testing::Range(0, 3));
+
+/* The tests, or a child of ProcessesSharingOneJournalLoseNoLineNorTearOne. */
+int main(int argc, char **argv)
+{
+    if (argc == 7 && strcmp(argv[1], "--journal-calls") == 0)
+        return JournalCalls(argv[2], argv[3], argv[4], atoi(argv[5]), atoi(argv[6]));
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
