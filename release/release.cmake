@@ -2,11 +2,16 @@
 # ("cmake --build --preset <preset> --target package"): the five demos at the
 # top, where the real tolvane.dll goes beside them; the library's interface
 # and import libraries in library/; our stand-in in a folder of its own, so
-# that nobody takes it for the real one.
+# that nobody takes it for the real one; in lib/cmake/tolvane/ what
+# find_package(tolvane) reads.
 install(TARGETS ${DEMOS} RUNTIME DESTINATION .)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/README-windows.txt DESTINATION .)
 install(FILES ${CMAKE_SOURCE_DIR}/library/tolvane.h ${TOLVANE_DEF} ${TOLVANE_IMPLIB} DESTINATION library)
 install(FILES $<TARGET_FILE:tolvane> DESTINATION standin)
+# find_package(tolvane) in other projects, from the zip unpacked or an install
+# tree alike (see examples/own_document).
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/cmake/tolvane-config.cmake ${CMAKE_CURRENT_LIST_DIR}/cmake/tolvane-run-test.cmake
+        DESTINATION lib/cmake/tolvane)
 
 # The GNU build adds the import library Visual Studio links, when LLVM's
 # dlltool is there to make it (the GNU one makes only its own kind).
