@@ -4,6 +4,8 @@
 # against EXPECT, and its report is the test's verdict.
 file(REMOVE_RECURSE ${FOLDER})
 file(MAKE_DIRECTORY ${FOLDER}/documents)
+# Wine and the program start in the test's folder.
+set(cwd ${FOLDER})
 get_filename_component(dll_folder ${DLL} DIRECTORY)
 string(REPLACE "|" ";" results "${RESULTS}")
 string(REPLACE "|" ";" args "${ARGS}")
@@ -63,8 +65,6 @@ else()
   set(ENV{PATH} "${dll_folder};$ENV{PATH}")
 endif()
 
-# The program starts in its test's folder.
-set(cwd ${FOLDER})
 set(journal ${FOLDER}/journal.txt)
 file(WRITE ${journal} "")
 as_windows(journal_path ${journal})

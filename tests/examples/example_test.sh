@@ -1,0 +1,45 @@
+#!/bin/sh
+# examples/own_document as a person uses it: the build installed into a
+# folder of the test's own, the example configured against it with
+# find_package(tolvane), built, and its ctest run.
+#   example_test.sh passes BUILD_DIR EXAMPLE_DIR
+#   example_test.sh fails_at_the_changed_line BUILD_DIR EXAMPLE_DIR
+# The second changes one line of the expectation file in a copy of the
+# example: its test must fail, and the report name that file and line.
+set -e
+case=$1 build=$2 example=$3
+work=$(mktemp -d "${TMPDIR:-/tmp}/example.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+cmake --install "$build" --prefix "$work/tolvane" >"$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
+cp -R "$example" "$work/source"
+calls=$work/source/own_document.calls
+if [ "$case" = fails_at_the_changed_line ]; then
+    line=$(grep -n '^WFONT_SetSize(11)$' "$calls" | cut -d: -f1)
+    [ -n "$line" ] || { echo "no WFONT_SetSize(11) line in $calls to change"; exit 1; }
+    sed -i "${line}s/(11)/(12)/" "$calls"
+fi
+
+cmake -S "$work/source" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$work/source/toolchain-i686-mingw.cmake" \
+    -DCMAKE_PREFIX_PATH="$work/tolvane" >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
+cmake --build "$work/build" >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
+status=0
+ctest --test-dir "$work/build" --output-on-failure >"$work/ctest.log" 2>&1 || status=$?
+cat "$work/ctest.log"
+
+case $case in
+    passes)
+        [ $status = 0 ] || { echo "the example's test failed"; exit 1; }
+        # What the run left in its own folder.
+        folder=$work/build/tolvane-tests/own_document
+        grep -q '^WDOCUMENT_Close() = 1$' "$folder/journal.txt" || { echo "no WDOCUMENT_Close in $folder/journal.txt"; exit 1; }
+        [ -f "$folder/documents/Document1.rtf" ] || { echo "no Document1.rtf in $folder/documents"; exit 1; }
+        ;;
+    fails_at_the_changed_line)
+        [ $status != 0 ] || { echo "the example's test passed with line $line of its expectation file changed"; exit 1; }
+        grep -q "^tolvane-check: failed: .* own_document.calls:$line: expected WFONT_SetSize(12), got WFONT_SetSize(11)" "$work/ctest.log" ||
+            { echo "the report does not point at own_document.calls:$line"; exit 1; }
+        grep -q "^>> own_document.calls:$line " "$work/ctest.log" || { echo "the miss is not marked at own_document.calls:$line"; exit 1; }
+        ;;
+    *) echo "no case $case"; exit 2 ;;
+esac
