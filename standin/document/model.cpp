@@ -112,17 +112,28 @@ struct Paragraph *DocCurrentParagraph(struct Document *pDoc)
     return &pDoc->aParas[pDoc->cParas - 1];
 }
 
-/* What follows goes into a new paragraph, formatted like the one ended;
-   a box goes on only when bKeepBox says so (inside bordered text). */
+/* A paragraph's format with no box: what goes on after bordered text. */
+static struct ParaFormat Unboxed(const struct ParaFormat *ppf)
+{
+    struct ParaFormat pf;
+    memset(&pf, 0, sizeof pf);
+    pf.nAlign = ppf->nAlign;
+    pf.bPageBreakBefore = ppf->bPageBreakBefore;
+    pf.bKeepTogether = ppf->bKeepTogether;
+    pf.bKeepWithNext = ppf->bKeepWithNext;
+    pf.nWidowControl = ppf->nWidowControl;
+    return pf;
+}
+
+/* What follows goes into a new paragraph, formatted like the one ended but
+   on the same page: a page break before it stays with the one ended.  A
+   box goes on only when bKeepBox says so (inside bordered text). */
 int DocBreakParagraph(struct Document *pDoc, int bKeepBox)
 {
     struct Paragraph *pPara = DocCurrentParagraph(pDoc);
     pPara->cfMark = pDoc->cf;
-    struct ParaFormat pf = pPara->pf;
-    if (pf.bBox && !bKeepBox) {
-        memset(&pf, 0, sizeof pf);
-        pf.nAlign = pPara->pf.nAlign;
-    }
+    struct ParaFormat pf = pPara->pf.bBox && !bKeepBox ? Unboxed(&pPara->pf) : pPara->pf;
+    pf.bPageBreakBefore = 0;
     return AddParagraph(pDoc, &pf, &pDoc->cf);
 }
 
@@ -132,20 +143,17 @@ int DocEndParagraph(struct Document *pDoc)
 }
 
 /* An empty paragraph above the one being written, formatted like it but
-   never boxed; writing stays where it was. */
+   never boxed; writing stays where it was.  A page break before that one
+   comes before the new one, which now starts the page. */
 int DocInsertParagraph(struct Document *pDoc)
 {
-    struct ParaFormat pf = DocCurrentParagraph(pDoc)->pf;
-    if (pf.bBox) {
-        int nAlign = pf.nAlign;
-        memset(&pf, 0, sizeof pf);
-        pf.nAlign = nAlign;
-    }
+    struct ParaFormat pf = Unboxed(&DocCurrentParagraph(pDoc)->pf);
     if (!AddParagraph(pDoc, &pf, &pDoc->cf))
         return 0;
     struct Paragraph para = pDoc->aParas[pDoc->cParas - 1];
     pDoc->aParas[pDoc->cParas - 1] = pDoc->aParas[pDoc->cParas - 2];
     pDoc->aParas[pDoc->cParas - 2] = para;
+    pDoc->aParas[pDoc->cParas - 1].pf.bPageBreakBefore = 0;
     return 1;
 }
 

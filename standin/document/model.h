@@ -93,6 +93,11 @@ struct ParaFormat {
     DocColour crShading, crBorder;
     int bBoxShadow;
     int nPadX, nPadY;           /* twips between border and text */
+    /* What a file may say of where pages break; written back as it came. */
+    int bPageBreakBefore;       /* it starts a page: it alone, the paragraphs after it do not */
+    int bKeepTogether;          /* its lines on one page */
+    int bKeepWithNext;          /* on the page of the one after it */
+    int nWidowControl;          /* 0 as the document's, 1 on, 2 off */
 };
 
 struct Paragraph {

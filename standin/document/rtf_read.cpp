@@ -2,12 +2,13 @@
  * rtf_read.cpp - an RTF document read into the model: its text in any
  * character (\uN, and bytes through the code page of their font's
  * character set or of the document), fonts, sizes, colours, character
- * attributes, underline kinds and colours, paragraph alignment, tabs, line
- * and page breaks, table cells (each ends in a tab), hyperlinks and date
- * fields, nested ones included, and PNG and JPEG pictures in the text.  What
- * the model has no place for is passed over: drawings, objects and other
- * pictures are counted and left out.  The control words are those of the
- * one table (rtf_words.cpp).
+ * attributes, underline kinds and colours, paragraph alignment, page breaks
+ * before paragraphs and their keeps, tabs, line and page breaks, table
+ * cells (each ends in a tab), hyperlinks and date fields, nested ones
+ * included, and PNG and JPEG pictures in the text.  What the model has no
+ * place for is passed over: drawings, objects and other pictures are
+ * counted and left out.  The control words are those of the one table
+ * (rtf_words.cpp).
  */
 #include "rtf_read.h"
 
@@ -80,6 +81,7 @@ struct Reader {
     struct Field aFields[MAX_FIELDS];
     int cFields;
     struct Picture picture;
+    int bPageBreakBefore;           /* \pagebb since the last \pard: each paragraph begun starts a page */
     int *pcDropped;
     int bOutOfMemory;               /* text was lost */
 };
@@ -291,6 +293,8 @@ static void ParagraphBreak(struct Reader *pR)
     TakeFormat(pR, pG);
     if (!DocEndParagraph(pR->pDoc))
         pR->bOutOfMemory = 1;
+    else
+        DocCurrentParagraph(pR->pDoc)->pf.bPageBreakBefore = pR->bPageBreakBefore;
 }
 
 static int FindFont(struct Reader *pR, int nNumber)
@@ -483,10 +487,15 @@ static void OtherWord(struct Reader *pR, int nOther, int bHasParam, int nParam)
         pG->iFont = plain.iFont;
         break;
     }
-    case RO_PARD:
+    case RO_PARD: {
         Flush(pR);
-        DocCurrentParagraph(pR->pDoc)->pf.nAlign = 0;
+        struct ParaFormat *ppf = &DocCurrentParagraph(pR->pDoc)->pf;
+        ppf->nAlign = 0;
+        for (int nField = RP_PAGE_BREAK_BEFORE; nField < RP_COUNT; nField++)
+            *RtfParagraphField(ppf, nField) = 0;
+        pR->bPageBreakBefore = 0;
         break;
+    }
     case RO_UNICODE:
         AddUnicode(pR, nParam);
         pR->cSkip = pG->nUc;
@@ -559,6 +568,14 @@ static void ControlWord(struct Reader *pR, const char *szWord, int bHasParam, in
         Flush(pR);
         DocCurrentParagraph(pR->pDoc)->pf.nAlign = pWord->nValue;
         break;
+    case RW_PARAGRAPH: {
+        Flush(pR);
+        int nValue = bHasParam && nParam == 0 ? 0 : pWord->nValue;
+        *RtfParagraphField(&DocCurrentParagraph(pR->pDoc)->pf, pWord->nField) = nValue;
+        if (pWord->nField == RP_PAGE_BREAK_BEFORE)
+            pR->bPageBreakBefore = nValue;
+        break;
+    }
     case RW_CHARACTER:
         AddChar(pR, (uint32_t)pWord->nValue);
         break;

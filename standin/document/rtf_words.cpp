@@ -48,6 +48,11 @@ static const struct RtfWord aWords[] = {
     { "qc", RW_ALIGN, RF_NONE, 1, 1 },
     { "qr", RW_ALIGN, RF_NONE, 2, 1 },
     { "qj", RW_ALIGN, RF_NONE, 3, 1 },
+    { "pagebb", RW_PARAGRAPH, RP_PAGE_BREAK_BEFORE, 1, 1 },
+    { "keep", RW_PARAGRAPH, RP_KEEP_TOGETHER, 1, 1 },
+    { "keepn", RW_PARAGRAPH, RP_KEEP_WITH_NEXT, 1, 1 },
+    { "widctlpar", RW_PARAGRAPH, RP_WIDOW_CONTROL, 1, 1 },
+    { "nowidctlpar", RW_PARAGRAPH, RP_WIDOW_CONTROL, 2, 1 },
     { "par", RW_BREAK, RF_NONE, 0, 1 },
     { "sect", RW_BREAK, RF_NONE, 0, 0 },
     { "row", RW_BREAK, RF_NONE, 0, 0 },
@@ -251,4 +256,15 @@ int *RtfAttributeField(struct CharFormat *pcf, int nAttribute, int *pnValue)
         }
     }
     return NULL;
+}
+
+int *RtfParagraphField(struct ParaFormat *ppf, int nField)
+{
+    switch (nField) {
+    case RP_PAGE_BREAK_BEFORE: return &ppf->bPageBreakBefore;
+    case RP_KEEP_TOGETHER: return &ppf->bKeepTogether;
+    case RP_KEEP_WITH_NEXT: return &ppf->bKeepWithNext;
+    case RP_WIDOW_CONTROL: return &ppf->nWidowControl;
+    default: return NULL;
+    }
 }

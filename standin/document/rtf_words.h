@@ -11,6 +11,7 @@ enum RtfWordKind {
     RW_VALUE,           /* sets the field to nValue (underline kinds, scripts) */
     RW_NUMBER,          /* sets the field to its parameter (font, size, colours) */
     RW_ALIGN,           /* the paragraph's alignment becomes nValue */
+    RW_PARAGRAPH,       /* sets a paragraph field to nValue, or to 0 with a parameter of 0 */
     RW_CHARACTER,       /* stands for the character nValue */
     RW_BREAK,           /* ends the paragraph */
     RW_DESTINATION,     /* a group the reader reads: nValue says which */
@@ -25,6 +26,9 @@ enum RtfField {
     RF_NO_PROOF, RF_UNDERLINE, RF_SCRIPT, RF_FONT, RF_SIZE, RF_COLOUR, RF_UNDERLINE_COLOUR,
 };
 
+/* The paragraph fields of where pages break (struct ParaFormat). */
+enum RtfParagraphField { RP_NONE, RP_PAGE_BREAK_BEFORE, RP_KEEP_TOGETHER, RP_KEEP_WITH_NEXT, RP_WIDOW_CONTROL, RP_COUNT };
+
 enum RtfDestination { RD_FONTTBL, RD_COLORTBL, RD_FIELD, RD_FLDINST, RD_FLDRSLT, RD_PICT, RD_SHPPICT };
 
 enum RtfOther {
@@ -35,7 +39,7 @@ enum RtfOther {
 struct RtfWord {
     const char *szWord;
     enum RtfWordKind kind;
-    int nField;         /* enum RtfField for FLAG, VALUE and NUMBER */
+    int nField;         /* enum RtfField for FLAG, VALUE and NUMBER, enum RtfParagraphField for PARAGRAPH */
     int nValue;
     int bWritten;       /* the word the writer uses for this field and value */
 };
@@ -53,5 +57,8 @@ int *RtfFormatField(struct CharFormat *pcf, int nField);
    in *pnValue what it sets it to when on; NULL for a number it does not
    know.  Read from the same table as RtfFormatField. */
 int *RtfAttributeField(struct CharFormat *pcf, int nAttribute, int *pnValue);
+/* The paragraph format's field (RP_PAGE_BREAK_BEFORE to RP_WIDOW_CONTROL). */
+struct ParaFormat;
+int *RtfParagraphField(struct ParaFormat *ppf, int nField);
 
 #endif

@@ -208,6 +208,13 @@ static void AppendParaFormat(struct Buffer *pBuf, const struct ColourTable *pCol
     const struct RtfWord *pAlign = RtfWordFor(RW_ALIGN, RF_NONE, ppf->nAlign);
     if (pAlign != NULL)
         BufferPrintf(pBuf, "\\%s", pAlign->szWord);
+    struct ParaFormat pf = *ppf;
+    for (int nField = RP_PAGE_BREAK_BEFORE; nField < RP_COUNT; nField++) {
+        int nValue = *RtfParagraphField(&pf, nField);
+        const struct RtfWord *pWord = nValue != 0 ? RtfWordFor(RW_PARAGRAPH, nField, nValue) : NULL;
+        if (pWord != NULL)
+            BufferPrintf(pBuf, "\\%s", pWord->szWord);
+    }
     if (!ppf->bBox)
         return;
     int xRight = DOC_TEXT_WIDTH - ppf->xLeft - ppf->cxWidth;

@@ -2,7 +2,7 @@
  * fuzz_rtf.cpp - any bytes read as RTF into a document, as a file opened:
  * the model that comes out holds only what a model may hold, what the
  * writer makes of it is RTF that reads back to the same text in the same
- * formats with nothing left out, and writing that again gives the same
+ * formats and the same page breaks with nothing left out, and writing that again gives the same
  * bytes.  The same file cut short (at a point that depends on its bytes, so
  * that a finding comes back) reads as far as it goes.  Each text read lies
  * in a heap block of exactly its size, so AddressSanitizer sees a byte more.
@@ -57,6 +57,14 @@ static std::string CheckModel(const struct Document *pDoc)
         FUZZ_CHECK(pPara->pf.nAlign >= 0 && pPara->pf.nAlign <= 3, "paragraph %d: alignment %d", iPara,
                    pPara->pf.nAlign);
         CheckFormat(pDoc, pPara->cfMark, "a paragraph mark");
+        const struct ParaFormat &pf = pPara->pf;
+        FUZZ_CHECK(pf.bPageBreakBefore >= 0 && pf.bPageBreakBefore <= 1 && pf.bKeepTogether >= 0
+                       && pf.bKeepTogether <= 1 && pf.bKeepWithNext >= 0 && pf.bKeepWithNext <= 1
+                       && pf.nWidowControl >= 0 && pf.nWidowControl <= 2,
+                   "paragraph %d: page break %d, keeps %d %d, widow control %d", iPara, pf.bPageBreakBefore,
+                   pf.bKeepTogether, pf.bKeepWithNext, pf.nWidowControl);
+        strText += "<" + std::to_string(pf.bPageBreakBefore) + std::to_string(pf.bKeepTogether)
+                   + std::to_string(pf.bKeepWithNext) + std::to_string(pf.nWidowControl) + ">";
         for (int i = 0; i < pPara->cItems; i++) {
             const struct DocItem *pItem = &pPara->aItems[i];
             CheckFormat(pDoc, pItem->cf, "an item");

@@ -209,6 +209,10 @@ void EndParagraph(Parser &p)
     next.left = p.para.left;
     next.right = p.para.right;
     next.shading = p.para.shading;
+    next.bPageBreakBefore = p.para.bPageBreakBefore;
+    next.bKeep = p.para.bKeep;
+    next.bKeepNext = p.para.bKeepNext;
+    next.nWidowControl = p.para.nWidowControl;
     p.para = next;
     p.pSide = nullptr;
 }
@@ -383,6 +387,11 @@ void ControlWord(Parser &p, const std::string &strWord, bool bHasParam, int nPar
     if (strWord == "li") { p.para.nLeftIndent = nParam; return; }
     if (strWord == "ri") { p.para.nRightIndent = nParam; return; }
     if (strWord == "cbpat") { p.para.shading = Colour(p, nParam); return; }
+    if (strWord == "pagebb") { p.para.bPageBreakBefore = bOn; return; }
+    if (strWord == "keep") { p.para.bKeep = bOn; return; }
+    if (strWord == "keepn") { p.para.bKeepNext = bOn; return; }
+    if (strWord == "widctlpar") { p.para.nWidowControl = 1; return; }
+    if (strWord == "nowidctlpar") { p.para.nWidowControl = 2; return; }
     if (strWord == "brdrt") { p.pSide = &p.para.top; return; }
     if (strWord == "brdrb") { p.pSide = &p.para.bottom; return; }
     if (strWord == "brdrl") { p.pSide = &p.para.left; return; }

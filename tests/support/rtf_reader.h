@@ -40,6 +40,8 @@ struct RtfParagraph {
     int nLeftIndent = 0, nRightIndent = 0;
     RtfBorder top, bottom, left, right;
     RtfColour shading = -1;
+    bool bPageBreakBefore = false, bKeep = false, bKeepNext = false;     /* \pagebb, \keep, \keepn */
+    int nWidowControl = 0;      /* 1 \widctlpar, 2 \nowidctlpar, 0 neither */
     std::vector<RtfRun> runs;
     RtfRun mark;                /* the format in force at its \par */
 };

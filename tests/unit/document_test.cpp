@@ -1099,9 +1099,35 @@ TEST(DocumentFormat, NothingLeaksFromOneRunOrParagraphMarkIntoAnother)
 
 /* ---- What real files hold ---- */
 
+namespace {
+
+/* Where pages break, paragraph by paragraph, "|" between: p a page break
+   before it, k kept together, n kept with the next, w widow control on, o off. */
+std::string PageBreaks(const RtfDocument &doc)
+{
+    std::string str;
+    for (const RtfParagraph &para : doc.paragraphs) {
+        if (&para != &doc.paragraphs[0])
+            str += '|';
+        str += para.bPageBreakBefore ? "p" : "";
+        str += para.bKeep ? "k" : "";
+        str += para.bKeepNext ? "n" : "";
+        str += para.nWidowControl == 1 ? "w" : para.nWidowControl == 2 ? "o" : "";
+    }
+    return str;
+}
+
+} // namespace
+
 TEST(DocumentOpen, WhatAFileHoldsIsKeptAndTextGoesOnAfterIt)
 {
-    static const struct { const char *szName; std::string strBytes; const char *szUtf8; int cDropped; } cases[] = {
+    static const struct {
+        const char *szName;
+        std::string strBytes;
+        const char *szUtf8;
+        int cDropped;
+        const char *szPageBreaks;   /* as PageBreaks has them; NULL: none anywhere */
+    } cases[] = {
         { "Greek as \\u in a Latin font", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 \\u917?\\u955?\\u955?}",
           "\xce\x95\xce\xbb\xce\xbb+", 0 },
         { "Greek bytes of a Greek font", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset161 Arial;}}\\f0 \\'c5\\'eb}",
@@ -1112,6 +1138,11 @@ TEST(DocumentOpen, WhatAFileHoldsIsKeptAndTextGoesOnAfterIt)
         { "an emoji as a pair of \\u", "{\\rtf1\\ansi \\u-10179?\\u-8704?}", "\xf0\x9f\x98\x80+", 0 },
         { "two fallback bytes with \\uc2", "{\\rtf1\\ansi\\uc2\\u26085\\'93\\'fa!}", "\xe6\x97\xa5!+", 0 },
         { "a line and a page break", "{\\rtf1 a\\line b\\page c}", "a\x0b" "b\x0c" "c+", 0 },
+        { "a page break before a paragraph", "{\\rtf1 a\\par\\pard\\pagebb b}", "a\nb+", 0, "|p" },
+        { "a page break before each paragraph until \\pard",
+          "{\\rtf1\\pagebb a\\par b\\par\\pard c\\par\\pagebb\\pagebb0 d}", "a\nb\nc\nd+", 0, "p|p||" },
+        { "keeps and widow control", "{\\rtf1\\keep\\keepn\\widctlpar a\\par\\pard\\nowidctlpar b\\par"
+          "\\pard\\keepn c\\par\\keepn0 d}", "a\nb\nc\nd+", 0, "knw|o|n|" },
         { "table cells, nested ones and their fallback", "{\\rtf1 a\\cell {b\\nestcell c\\nestcell\\nestrow}"
           "{\\*\\nesttableprops\\nestrow}{\\nonesttables b c\\par}\\cell\\row}", "a\tb\tc\t\t+", 0 },
         { "an inline picture and its fallback", "{\\rtf1 a{\\*\\shppict{\\pict\\pngblip 00}}"
@@ -1139,6 +1170,8 @@ TEST(DocumentOpen, WhatAFileHoldsIsKeptAndTextGoesOnAfterIt)
         WDOCUMENT_Close();
         RtfDocument doc = Saved(run, "held.rtf");
         EXPECT_EQ(c.szUtf8, doc.strUtf8);
+        EXPECT_EQ(c.szPageBreaks != NULL ? c.szPageBreaks : std::string(doc.paragraphs.size() - 1, '|'),
+                  PageBreaks(doc));
     }
 }
 
@@ -1182,6 +1215,22 @@ TEST(DocumentOpen, AnUnknownCodePageIsNamedAndReadAsTheCharacterSetSays)
         WDOCUMENT_Close();
         EXPECT_EQ(c.szUtf8, Saved(run, "coded.rtf").strUtf8);
     }
+}
+
+TEST(DocumentOpen, APageBreakBeforeStaysWithItsPlaceAndKeepsGoOn)
+{
+    OutputRun run;
+    Start(&run);
+    std::string strPath = WriteFixture("breaks.rtf", "{\\rtf1 one\\par\\pard\\pagebb\\keepn two}");
+    ASSERT_EQ(1, WDOCUMENT_Open(1, 0, strPath.c_str()));
+    WPARAGRAPH_Insert();        /* above "two": it now starts the page */
+    WTEXT_WriteText(" more");
+    WPARAGRAPH_Add();           /* formatted the same, on the same page */
+    WTEXT_WriteText("three");
+    WDOCUMENT_Close();
+    RtfDocument doc = Saved(run, "breaks.rtf");
+    EXPECT_EQ("one\n\ntwo more\nthree", doc.strText);
+    EXPECT_EQ("|pn|n|n", PageBreaks(doc));
 }
 
 TEST(DocumentOpen, TheFormatsOfAFileAreKeptAndTheLastGoesOn)
