@@ -52,7 +52,7 @@ enum DocUnderline {
     UL_WORDS, UL_COUNT
 };
 
-enum DocItemKind { ITEM_TEXT, ITEM_DATE, ITEM_HYPERLINK, ITEM_SYMBOL, ITEM_DRAWING };
+enum DocItemKind { ITEM_TEXT, ITEM_DATE, ITEM_HYPERLINK, ITEM_SYMBOL, ITEM_DRAWING, ITEM_KEPT };
 
 /* The RTF shape type of a picture. */
 #define DOC_SHAPE_PICTURE 75
@@ -76,8 +76,8 @@ struct Drawing {
 struct DocItem {
     enum DocItemKind kind;
     struct CharFormat cf;
-    char *szText;       /* TEXT, DATE (as shown), HYPERLINK (as shown) */
-    size_t cchText, cchTextAlloc;   /* TEXT: its length and room */
+    char *szText;       /* TEXT, DATE (as shown), HYPERLINK (as shown); KEPT: the group (rtf_kept.h) */
+    size_t cchText, cchTextAlloc;   /* TEXT and KEPT: its length and room */
     char *szInstr;      /* DATE: the format picture; HYPERLINK: the address */
     char *szTip;        /* HYPERLINK: the screen tip, or NULL */
     int nChar;          /* SYMBOL: a byte in the font's character set, or a Unicode code point */

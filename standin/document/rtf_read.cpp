@@ -5,10 +5,11 @@
  * attributes, underline kinds and colours, paragraph alignment, page breaks
  * before paragraphs and their keeps, tabs, line and page breaks, table
  * cells (each ends in a tab), hyperlinks and date fields, nested ones
- * included, and PNG and JPEG pictures in the text.  What the model has no
- * place for is passed over: drawings, objects and other pictures are
- * counted and left out.  The control words are those of the one table
- * (rtf_words.cpp).
+ * included, and PNG and JPEG pictures in the text.  What the model does not
+ * take apart (drawings, objects and pictures in other forms) is kept where
+ * it stands as it came, recorded token by token as it is read
+ * (rtf_kept.cpp); what cannot be kept so is counted and left out.  The
+ * control words are those of the one table (rtf_words.cpp).
  */
 #include "rtf_read.h"
 
@@ -20,6 +21,7 @@
 #include "text_buffer.h"
 #include "code_pages.h"
 #include "rtf_words.h"
+#include "rtf_kept.h"
 #include "picture.h"
 
 #define MAX_DEPTH 200
@@ -37,6 +39,7 @@ struct Group {
     int iFont;              /* into the reader's fonts, -1 none */
     int bField;             /* the group of a \field */
     int bPicture;           /* the group of a \pict */
+    const char *pchOpen;    /* its "{" in the file */
 };
 
 struct Field {
@@ -47,12 +50,30 @@ struct Field {
     struct CharFormat cf;
 };
 
-/* The picture being read: its kind, its size in twips and its bytes. */
+enum PictureKind { PICTURE_NONE = -1, PICTURE_PNG, PICTURE_JPEG, PICTURE_KEPT };
+
+/* The picture being read: its kind, its size in twips and its bytes (none
+   for a picture kept as it came). */
 struct Picture {
-    int nKind;              /* -1 none we keep, 0 PNG, 1 JPEG */
+    int nKind;              /* enum PictureKind: KEPT, one the model does not draw */
     int cxGoal, cyGoal;
     struct Buffer data;
     int nHigh;              /* the first hex digit of a byte, or -1 */
+    int bOwnGroup;          /* \pict began its group: nothing of the group went into the text */
+};
+
+/* A group being kept as it came (ITEM_KEPT): a drawing or an object, kept
+   at its end; a \pict, kept if it is in a form the model does not draw; a
+   \shppict, kept if it holds such a picture and nothing else. */
+enum KeepWhat { KEEP_GROUP, KEEP_PICTURE, KEEP_SHPPICT };
+
+struct Keeping {
+    struct Buffer rtf;          /* the group so far, in the form of rtf_kept.cpp */
+    int iGroup;                 /* its level; 0 when none is being kept */
+    enum KeepWhat what;
+    int bTooLarge;              /* longer than DOC_MAX_FILE: left out */
+    const char *pchBody;        /* in the file, after its first word */
+    const char *pchPictureOpen, *pchPictureEnd;     /* the picture of a \shppict, once read */
 };
 
 struct RtfFont {
@@ -81,12 +102,26 @@ struct Reader {
     struct Field aFields[MAX_FIELDS];
     int cFields;
     struct Picture picture;
+    struct Keeping keeping;
+    const char *pchKeptEnd;         /* where the last group kept ended in the file */
+    const char *pchWord;            /* the "\\" of the control word being read */
+    int bAtEnd;                     /* the file has ended: the groups still open end with it */
     int bPageBreakBefore;           /* \pagebb since the last \pard: each paragraph begun starts a page */
     int *pcDropped;
-    int bOutOfMemory;               /* text was lost */
+    int bOutOfMemory;               /* some of the document was lost */
 };
 
 static struct Group *Top(struct Reader *pR) { return &pR->aGroup[pR->iGroup]; }
+
+static int ReadsText(enum Destination dest) { return dest == DEST_TEXT || dest == DEST_FLDRSLT; }
+
+static int OnlyLineEnds(const char *pch, const char *pchEnd)
+{
+    for (; pch < pchEnd; pch++)
+        if (*pch != '\r' && *pch != '\n')
+            return 0;
+    return 1;
+}
 
 /* The group's format for what is written next.  An underline colour without
    an underline is no part of it: runs that differ only in that are one. */
@@ -201,7 +236,7 @@ static void AddByte(struct Reader *pR, unsigned char b, int bEscaped)
     }
     if (Top(pR)->dest == DEST_PICT) {
         int n = HexDigit((char)b);
-        if (n < 0 || bEscaped)
+        if (n < 0 || bEscaped || pR->picture.nKind == PICTURE_KEPT)
             return;
         if (pR->picture.nHigh < 0) {
             pR->picture.nHigh = n;
@@ -251,11 +286,25 @@ static void AddUnicode(struct Reader *pR, int nParam)
     AddChar(pR, n);
 }
 
-/* A picture's group ends: a PNG or JPEG one becomes a picture in the text,
-   as large as it asks to be (or 15 twips a pixel) but within the page. */
-static void EndPicture(struct Reader *pR)
+/* A picture's group (its "{" at pchOpen) ends: a PNG or JPEG one becomes a
+   picture in the text, as large as it asks to be (or 15 twips a pixel) but
+   within the page; one the model does not draw is kept as it came, alone or
+   with the \shppict it stands in (EndKeeping), if it can be. */
+static void EndPicture(struct Reader *pR, const char *pchOpen)
 {
     struct Picture *pPicture = &pR->picture;
+    if (pPicture->nKind == PICTURE_KEPT) {
+        struct Keeping *pK = &pR->keeping;
+        if (pK->what == KEEP_PICTURE && pK->iGroup == pR->iGroup + 1)
+            return;
+        if (pK->what == KEEP_SHPPICT && pK->iGroup == pR->iGroup && pK->pchPictureEnd == NULL && pPicture->bOwnGroup) {
+            pK->pchPictureOpen = pchOpen;
+            pK->pchPictureEnd = pR->pch;
+            return;
+        }
+        ++*pR->pcDropped;
+        return;
+    }
     struct Drawing drawing;
     memset(&drawing, 0, sizeof drawing);
     int bJpeg = 0;
@@ -303,6 +352,154 @@ static int FindFont(struct Reader *pR, int nNumber)
         if (pR->aFont[i].nNumber == nNumber)
             return i;
     return -1;
+}
+
+/* Colour n of the file's table; the automatic one for 0 and what it lacks. */
+static DocColour TableColour(struct Reader *pR, int n)
+{
+    return n > 0 && n < pR->cColours ? pR->acr[n] : DOC_AUTOMATIC_COLOUR;
+}
+
+/* ---- Groups kept as they came ---- */
+
+static int IsKeeping(struct Reader *pR) { return pR->keeping.iGroup != 0; }
+
+/* Whether the group kept may grow by cch bytes: none grows beyond the
+   largest file, and one that would is left out. */
+static int KeptRoom(struct Reader *pR, size_t cch)
+{
+    struct Keeping *pK = &pR->keeping;
+    if (!pK->bTooLarge && pK->rtf.cch + cch > DOC_MAX_FILE) {
+        pK->bTooLarge = 1;
+        BufferFree(&pK->rtf);
+    }
+    return !pK->bTooLarge;
+}
+
+/* Seven-bit RTF of the group, as it came. */
+static void KeepSpan(struct Reader *pR, const char *pch, size_t cch)
+{
+    if (KeptRoom(pR, cch))
+        BufferAppend(&pR->keeping.rtf, pch, cch);
+}
+
+/* A control word of the group (read from pR->pchWord to pR->pch): a font
+   number becomes the document's, a colour number a mark with its colour. */
+static void KeepWord(struct Reader *pR, const char *szWord, int bHasParam, int nParam)
+{
+    const struct RtfWord *pWord = bHasParam ? RtfFindWord(szWord) : NULL;
+    int nField = pWord != NULL && (pWord->kind == RW_NUMBER || pWord->kind == RW_TABLE_NUMBER) ? pWord->nField
+                                                                                                 : RF_NONE;
+    if (nField != RF_FONT && nField != RF_COLOUR && nField != RF_UNDERLINE_COLOUR) {
+        KeepSpan(pR, pR->pchWord, (size_t)(pR->pch - pR->pchWord));
+        return;
+    }
+    if (!KeptRoom(pR, strlen(szWord) + 2 + RTF_KEPT_COLOUR_SIZE))
+        return;
+    struct Buffer *pRtf = &pR->keeping.rtf;
+    BufferPrintf(pRtf, "\\%s", szWord);
+    if (nField == RF_FONT) {
+        int iFont = FindFont(pR, nParam);
+        BufferPrintf(pRtf, "%d", iFont >= 0 ? pR->aFont[iFont].iDoc : nParam);
+    } else {
+        RtfKeptAppendColour(pRtf, TableColour(pR, nParam));
+    }
+    if (pR->pch[-1] == ' ')
+        BufferAppend(pRtf, " ", 1);     /* its delimiter */
+}
+
+/* The innermost group is kept from its "{" on, from here with every token
+   read; what comes before is line ends, a \* and the word just read. */
+static void StartKeeping(struct Reader *pR, enum KeepWhat what)
+{
+    struct Keeping *pK = &pR->keeping;
+    BufferFree(&pK->rtf);
+    pK->iGroup = pR->iGroup;
+    pK->what = what;
+    pK->bTooLarge = 0;
+    pK->pchBody = pR->pch;
+    pK->pchPictureOpen = pK->pchPictureEnd = NULL;
+    KeepSpan(pR, Top(pR)->pchOpen, (size_t)(pR->pch - Top(pR)->pchOpen));
+}
+
+static void StopKeeping(struct Reader *pR)
+{
+    BufferFree(&pR->keeping.rtf);
+    pR->keeping.iGroup = 0;
+}
+
+/* Whether the word just read is the first of its group: only line ends and
+   a \* since its "{" (a group beyond MAX_DEPTH has no "{" of its own). */
+static int FirstWordOfGroup(struct Reader *pR)
+{
+    if (pR->cTooDeep > 0 || pR->iGroup == 0)
+        return 0;
+    for (const char *pch = Top(pR)->pchOpen + 1; pch < pR->pchWord; pch++) {
+        if (pch[0] == '\\' && pch + 1 < pR->pchWord && pch[1] == '*')
+            pch++;
+        else if (*pch != '\r' && *pch != '\n')
+            return 0;
+    }
+    return 1;
+}
+
+/* The group kept becomes an item where it stood, in one block as long as
+   it is. */
+static void AddKept(struct Reader *pR)
+{
+    struct Buffer *pRtf = &pR->keeping.rtf;
+    if (pR->keeping.bTooLarge) {
+        ++*pR->pcDropped;
+        return;
+    }
+    Flush(pR);
+    struct DocItem *pItem = pRtf->bFailed ? NULL : DocAddItem(DocCurrentParagraph(pR->pDoc), ITEM_KEPT, &Top(pR)->cf);
+    if (pItem == NULL) {
+        pR->bOutOfMemory = 1;
+        return;
+    }
+    char *pch = (char *)realloc(pRtf->pch, pRtf->cch + 1);
+    pItem->szText = pch != NULL ? pch : pRtf->pch;
+    pItem->cchText = pRtf->cch;
+    pItem->cchTextAlloc = pRtf->cch + 1;
+    memset(pRtf, 0, sizeof *pRtf);
+    pR->pchKeptEnd = pR->pch;
+}
+
+/* The group kept has ended (its "}" just read, or the file): kept, unless a
+   picture or a \shppict turns out to be no picture kept, or the \shppict
+   to hold more than that picture. */
+static void EndKeeping(struct Reader *pR)
+{
+    struct Keeping *pK = &pR->keeping;
+    int bKept = 1;
+    if (pK->what == KEEP_PICTURE) {
+        bKept = pR->picture.nKind == PICTURE_KEPT;
+    } else if (pK->what == KEEP_SHPPICT) {
+        const char *pchClose = pR->bAtEnd ? pR->pch : pR->pch - 1;
+        bKept = pK->pchPictureEnd != NULL && OnlyLineEnds(pK->pchBody, pK->pchPictureOpen)
+                && OnlyLineEnds(pK->pchPictureEnd, pchClose);
+        if (!bKept && pK->pchPictureEnd != NULL)
+            ++*pR->pcDropped;
+    }
+    if (bKept)
+        AddKept(pR);
+    StopKeeping(pR);
+}
+
+/* The kind of the picture being read; a PNG or JPEG one is the model's, and
+   not kept as it came. */
+static void SetPictureKind(struct Reader *pR, enum PictureKind kind)
+{
+    struct Keeping *pK = &pR->keeping;
+    pR->picture.nKind = kind;
+    if (kind == PICTURE_KEPT) {
+        BufferFree(&pR->picture.data);     /* kept as hex in the group */
+    } else if (IsKeeping(pR) && pK->what != KEEP_GROUP) {
+        if (pK->pchPictureEnd != NULL)
+            ++*pR->pcDropped;       /* a \shppict's picture kept, and now another */
+        StopKeeping(pR);
+    }
 }
 
 static void ResetCharFormat(struct Reader *pR, struct Group *pG)
@@ -467,7 +664,7 @@ static void FormatWord(struct Reader *pR, const struct RtfWord *pWord, int bHasP
         if (nParam > 0 && nParam <= DOC_MAX_HALF_POINTS)
             cf.nHalfPoints = nParam;
     } else if (pWord->nField == RF_COLOUR || pWord->nField == RF_UNDERLINE_COLOUR) {
-        DocColour cr = nParam > 0 && nParam < pR->cColours ? pR->acr[nParam] : DOC_AUTOMATIC_COLOUR;
+        DocColour cr = TableColour(pR, nParam);
         if (pWord->nField == RF_COLOUR)
             cf.crColour = cr;
         else
@@ -523,8 +720,9 @@ static void OtherWord(struct Reader *pR, int nOther, int bHasParam, int nParam)
         if (pG->dest == DEST_FONTTBL)
             pR->nFontCharSet = nParam >= 0 && nParam <= 255 ? nParam : -1;
         break;
-    case RO_PNG: if (pG->dest == DEST_PICT) pR->picture.nKind = 0; break;
-    case RO_JPEG: if (pG->dest == DEST_PICT) pR->picture.nKind = 1; break;
+    case RO_PNG: if (pG->dest == DEST_PICT) SetPictureKind(pR, PICTURE_PNG); break;
+    case RO_JPEG: if (pG->dest == DEST_PICT) SetPictureKind(pR, PICTURE_JPEG); break;
+    case RO_KEPT_PICTURE: if (pG->dest == DEST_PICT) SetPictureKind(pR, PICTURE_KEPT); break;
     case RO_PICTURE_WIDTH: if (pG->dest == DEST_PICT) pR->picture.cxGoal = nParam; break;
     case RO_PICTURE_HEIGHT: if (pG->dest == DEST_PICT) pR->picture.cyGoal = nParam; break;
     case RO_RED: if (pG->dest == DEST_COLORTBL) pR->nRed = nParam & 255; break;
@@ -538,8 +736,12 @@ static void ControlWord(struct Reader *pR, const char *szWord, int bHasParam, in
 {
     struct Group *pG = Top(pR);
     const struct RtfWord *pWord = RtfFindWord(szWord);
-    if (pWord != NULL && pWord->kind == RW_DROPPED) {
-        if (pG->dest != DEST_SKIP)
+    if (pWord != NULL && pWord->kind == RW_KEPT) {
+        /* Kept whole where it stands in the text, if it is a group of its
+           own; one inside a picture being kept goes with the picture. */
+        if (pG->dest != DEST_SKIP && !IsKeeping(pR) && ReadsText(pG->dest) && FirstWordOfGroup(pR))
+            StartKeeping(pR, KEEP_GROUP);
+        else if (pG->dest != DEST_SKIP && (!IsKeeping(pR) || ReadsText(pG->dest)))
             ++*pR->pcDropped;
         pG->dest = DEST_SKIP;
         return;
@@ -551,6 +753,9 @@ static void ControlWord(struct Reader *pR, const char *szWord, int bHasParam, in
             pG->dest = DEST_SKIP;       /* a destination we do not read */
         return;
     }
+    if (pG->dest == DEST_PICT
+        && (pWord->kind == RW_ALIGN || pWord->kind == RW_PARAGRAPH || (pWord->kind == RW_OTHER && pWord->nValue == RO_PARD)))
+        return;     /* a picture's group formats no paragraph (and one kept would format it again) */
     if (pG->dest == DEST_FONTTBL && strcmp(szWord, "f") == 0) {
         pR->nFontNumber = nParam;
         pR->nFontCharSet = -1;
@@ -583,7 +788,9 @@ static void ControlWord(struct Reader *pR, const char *szWord, int bHasParam, in
         ParagraphBreak(pR);
         break;
     case RW_DESTINATION:
-        if (pWord->nValue == RD_FONTTBL) {
+        if (pG->dest == DEST_PICT) {
+            pG->dest = DEST_SKIP;       /* a picture holds no text, no field and no other picture */
+        } else if (pWord->nValue == RD_FONTTBL) {
             pG->dest = DEST_FONTTBL;
         } else if (pWord->nValue == RD_COLORTBL) {
             pG->dest = DEST_COLORTBL;
@@ -598,14 +805,25 @@ static void ControlWord(struct Reader *pR, const char *szWord, int bHasParam, in
         } else if (pWord->nValue == RD_FLDINST) {
             pG->dest = DEST_FLDINST;
         } else if (pWord->nValue == RD_PICT) {
-            if (pG->dest != DEST_PICT) {
-                BufferFree(&pR->picture.data);
-                pR->picture.nKind = -1;
-                pR->picture.cxGoal = pR->picture.cyGoal = 0;
-                pR->picture.nHigh = -1;
-                pG->dest = DEST_PICT;
-                pG->bPicture = 1;
-            }
+            pR->picture.bOwnGroup = FirstWordOfGroup(pR);
+            if (ReadsText(pG->dest) && !IsKeeping(pR) && pR->picture.bOwnGroup)
+                StartKeeping(pR, KEEP_PICTURE);     /* in case it is in a form the model does not draw */
+            BufferFree(&pR->picture.data);
+            pR->picture.nKind = PICTURE_NONE;
+            pR->picture.cxGoal = pR->picture.cyGoal = 0;
+            pR->picture.nHigh = -1;
+            pG->dest = DEST_PICT;
+            pG->bPicture = 1;
+        } else if (pWord->nValue == RD_SHPPICT) {
+            if (ReadsText(pG->dest) && !IsKeeping(pR) && FirstWordOfGroup(pR))
+                StartKeeping(pR, KEEP_SHPPICT);     /* in case its picture is kept */
+        } else if (pWord->nValue == RD_NONSHPPICT) {
+            /* The fallback of the picture before it: kept with it when that is
+               kept as it came, else passed over (the model has the picture). */
+            if (ReadsText(pG->dest) && !IsKeeping(pR) && FirstWordOfGroup(pR) && pR->pchKeptEnd != NULL
+                && OnlyLineEnds(pR->pchKeptEnd, Top(pR)->pchOpen))
+                StartKeeping(pR, KEEP_GROUP);
+            pG->dest = DEST_SKIP;
         } else if (pWord->nValue == RD_FLDRSLT) {
             if (pR->cFields > 0) {
                 struct Field *pField = &pR->aFields[pR->cFields - 1];
@@ -623,7 +841,7 @@ static void ControlWord(struct Reader *pR, const char *szWord, int bHasParam, in
     }
 }
 
-static void PushGroup(struct Reader *pR)
+static void PushGroup(struct Reader *pR, const char *pchOpen)
 {
     Flush(pR);
     pR->nLeadByte = -1;
@@ -634,6 +852,7 @@ static void PushGroup(struct Reader *pR)
     pR->aGroup[pR->iGroup + 1] = pR->aGroup[pR->iGroup];
     pR->aGroup[++pR->iGroup].bField = 0;
     pR->aGroup[pR->iGroup].bPicture = 0;
+    pR->aGroup[pR->iGroup].pchOpen = pchOpen;
     pR->cSkip = 0;
 }
 
@@ -661,6 +880,8 @@ static void PopGroup(struct Reader *pR)
     if (pR->iGroup == 0)
         return;     /* a brace too many */
     int bField = Top(pR)->bField, bPicture = Top(pR)->bPicture;
+    const char *pchOpen = Top(pR)->pchOpen;
+    int bKeptEnds = pR->keeping.iGroup == pR->iGroup;
     if (Top(pR)->dest == DEST_FONTTBL && pR->cchFontName > 0 && pR->aGroup[pR->iGroup - 1].dest == DEST_FONTTBL)
         EndFont(pR);    /* a name whose ";" is missing */
     int bFontTable = Top(pR)->dest == DEST_FONTTBL && pR->aGroup[pR->iGroup - 1].dest != DEST_FONTTBL;
@@ -671,7 +892,9 @@ static void PopGroup(struct Reader *pR)
     if (bField)
         EndField(pR);
     if (bPicture)
-        EndPicture(pR);
+        EndPicture(pR, pchOpen);
+    if (bKeptEnds)
+        EndKeeping(pR);
 }
 
 
@@ -679,6 +902,7 @@ static int IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <=
 
 static void ReadWord(struct Reader *pR, int *pbStarred)
 {
+    pR->pchWord = pR->pch - 1;
     char szWord[33];
     size_t cchWord = 0;
     while (pR->pch < pR->pchEnd && IsLetter(*pR->pch)) {
@@ -706,11 +930,15 @@ static void ReadWord(struct Reader *pR, int *pbStarred)
         size_t cbLeft = (size_t)(pR->pchEnd - pR->pch);
         if (cbSkip > cbLeft)
             cbSkip = cbLeft;
-        if (Top(pR)->dest == DEST_PICT)
+        if (Top(pR)->dest == DEST_PICT && pR->picture.nKind != PICTURE_KEPT)
             BufferAppend(&pR->picture.data, pR->pch, cbSkip);     /* the picture's bytes as they are */
+        if (IsKeeping(pR) && KeptRoom(pR, 1 + 2 * cbSkip))
+            RtfKeptAppendBinary(&pR->keeping.rtf, pR->pch, cbSkip);
         pR->pch += cbSkip;
         return;
     }
+    if (IsKeeping(pR))
+        KeepWord(pR, szWord, bHasParam, bNegative ? -(int)nParam : (int)nParam);
     if (pR->cSkip > 0 && Top(pR)->dest != DEST_SKIP) {
         pR->cSkip--;    /* a control word stands for one fallback character too */
         return;
@@ -722,6 +950,7 @@ static void ReadWord(struct Reader *pR, int *pbStarred)
 
 static void ReadSymbol(struct Reader *pR, int *pbStarred)
 {
+    const char *pchSymbol = pR->pch - 1;
     char cSymbol = *pR->pch++;
     if (cSymbol == '\'') {
         int nHigh = pR->pch < pR->pchEnd ? HexDigit(pR->pch[0]) : -1;
@@ -741,6 +970,13 @@ static void ReadSymbol(struct Reader *pR, int *pbStarred)
         ParagraphBreak(pR);     /* an escaped line end is a paragraph mark */
     }
     /* \- an optional hyphen, \: and others: nothing to keep */
+    unsigned char b = (unsigned char)cSymbol;
+    if (!IsKeeping(pR))
+        return;
+    if ((b >= 0x20 && b < 0x7f) || b == '\r' || b == '\n')
+        KeepSpan(pR, pchSymbol, (size_t)(pR->pch - pchSymbol));
+    else
+        KeepSpan(pR, "{}", 2);     /* no RTF, and so nothing; but what stood around it stays apart */
 }
 
 int RtfRead(struct Document *pDoc, const char *pch, size_t cch, int *pcDropped,
@@ -765,8 +1001,10 @@ int RtfRead(struct Document *pDoc, const char *pch, size_t cch, int *pcDropped,
 
     while (pR->pch < pR->pchEnd) {
         char c = *pR->pch++;
+        if (IsKeeping(pR) && c != '\\' && KeptRoom(pR, 4))
+            RtfKeptAppendByte(&pR->keeping.rtf, (unsigned char)c);     /* words and symbols keep themselves */
         if (c == '{') {
-            PushGroup(pR);
+            PushGroup(pR, pR->pch - 1);
             bStarred = 0;
         } else if (c == '}') {
             PopGroup(pR);
@@ -783,6 +1021,13 @@ int RtfRead(struct Document *pDoc, const char *pch, size_t cch, int *pcDropped,
         } else {
             ReadSymbol(pR, &bStarred);
         }
+    }
+    /* A file cut short: the groups still open end with it. */
+    pR->bAtEnd = 1;
+    while (pR->iGroup > 0 || pR->cTooDeep > 0) {
+        if (IsKeeping(pR))
+            KeepSpan(pR, "}", 1);
+        PopGroup(pR);
     }
     Flush(pR);
     while (pR->cFields > 0)
@@ -809,6 +1054,7 @@ int RtfRead(struct Document *pDoc, const char *pch, size_t cch, int *pcDropped,
     }
     BufferFree(&pR->pending);
     BufferFree(&pR->picture.data);
+    BufferFree(&pR->keeping.rtf);
     free(pR);
     return bRead;
 }

@@ -6,8 +6,9 @@
 
 struct Document;
 
-/* cDropped counts the pictures, drawings and objects it leaves out.  0 when
-   memory ran out and some of the text is not in the document.
+/* Drawings, objects and pictures the model does not draw are kept as they
+   came (ITEM_KEPT), and cDropped counts what is left out even so.  0 when
+   memory ran out and some of the document is not in it.
    *pUnknownCodePage (unless NULL) says whether an \ansicpg named a code
    page the platform lacks, which, and the code page the text was read in
    instead. */

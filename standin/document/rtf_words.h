@@ -16,7 +16,9 @@ enum RtfWordKind {
     RW_BREAK,           /* ends the paragraph */
     RW_DESTINATION,     /* a group the reader reads: nValue says which */
     RW_SKIPPED,         /* a group whose text is not the document's */
-    RW_DROPPED,         /* a group the model has no place for: counted */
+    RW_KEPT,            /* a group the model has no place for: kept as it came */
+    RW_TABLE_NUMBER,    /* a number into the font or colour table (nField RF_FONT, RF_COLOUR) that only
+                           kept groups use */
     RW_BORDER,          /* a paragraph border of style nValue */
     RW_OTHER,           /* read for itself: nValue says which */
 };
@@ -29,11 +31,11 @@ enum RtfField {
 /* The paragraph fields of where pages break (struct ParaFormat). */
 enum RtfParagraphField { RP_NONE, RP_PAGE_BREAK_BEFORE, RP_KEEP_TOGETHER, RP_KEEP_WITH_NEXT, RP_WIDOW_CONTROL, RP_COUNT };
 
-enum RtfDestination { RD_FONTTBL, RD_COLORTBL, RD_FIELD, RD_FLDINST, RD_FLDRSLT, RD_PICT, RD_SHPPICT };
+enum RtfDestination { RD_FONTTBL, RD_COLORTBL, RD_FIELD, RD_FLDINST, RD_FLDRSLT, RD_PICT, RD_SHPPICT, RD_NONSHPPICT };
 
 enum RtfOther {
     RO_PLAIN, RO_PARD, RO_UNICODE, RO_UNICODE_SKIP, RO_ANSICPG, RO_ANSI, RO_MAC, RO_PC, RO_PCA, RO_DEFF,
-    RO_FCHARSET, RO_RED, RO_GREEN, RO_BLUE, RO_PNG, RO_JPEG, RO_PICTURE_WIDTH, RO_PICTURE_HEIGHT,
+    RO_FCHARSET, RO_RED, RO_GREEN, RO_BLUE, RO_PNG, RO_JPEG, RO_KEPT_PICTURE, RO_PICTURE_WIDTH, RO_PICTURE_HEIGHT,
 };
 
 struct RtfWord {

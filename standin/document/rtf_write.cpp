@@ -18,6 +18,7 @@
 #include "text_buffer.h"
 #include "code_pages.h"
 #include "rtf_words.h"
+#include "rtf_kept.h"
 
 static void Append(struct Buffer *pBuf, const char *sz) { BufferAppend(pBuf, sz, strlen(sz)); }
 
@@ -166,9 +167,16 @@ static void CollectColours(const struct Document *pDoc, struct ColourTable *pTab
             AddColour(pTable, pPara->pf.crShading);
             AddColour(pTable, pPara->pf.crBorder);
         }
-        for (int i = 0; i < pPara->cItems; i++)
-            if (pPara->aItems[i].kind != ITEM_DRAWING)  /* written without a character format */
-                AddFormatColours(pTable, &pPara->aItems[i].cf, pPara->aItems[i].kind == ITEM_HYPERLINK);
+        for (int i = 0; i < pPara->cItems; i++) {
+            const struct DocItem *pItem = &pPara->aItems[i];
+            DocColour cr;
+            if (pItem->kind == ITEM_KEPT) {     /* the colours it names, and no format of its own */
+                for (const char *pch = pItem->szText; (pch = RtfKeptNextColour(pch, &cr)) != NULL; pch++)
+                    AddColour(pTable, cr);
+            } else if (pItem->kind != ITEM_DRAWING) {   /* written without a character format */
+                AddFormatColours(pTable, &pItem->cf, pItem->kind == ITEM_HYPERLINK);
+            }
+        }
     }
 }
 
@@ -302,6 +310,17 @@ static void AppendDrawing(struct Buffer *pBuf, const struct Drawing *pDrawing, i
     Append(pBuf, "}");
 }
 
+/* A group kept as it came, each colour mark the number of its colour here. */
+static void AppendKept(struct Buffer *pBuf, const struct ColourTable *pColours, const char *sz)
+{
+    DocColour cr;
+    for (const char *pchMark; (pchMark = RtfKeptNextColour(sz, &cr)) != NULL; sz = pchMark + RTF_KEPT_COLOUR_SIZE) {
+        BufferAppend(pBuf, sz, (size_t)(pchMark - sz));
+        BufferPrintf(pBuf, "%d", ColourIndex(pColours, cr));
+    }
+    Append(pBuf, sz);
+}
+
 static unsigned FontCodePage(const struct Document *pDoc, int iFont)
 {
     return iFont >= 0 && iFont < pDoc->cFonts ? DocCharSetCodePage(pDoc->aFonts[iFont].nCharSet) : 1252;
@@ -385,6 +404,9 @@ static void AppendItem(struct Buffer *pBuf, const struct Document *pDoc, const s
             AppendPicture(pBuf, pItem->pDrawing);   /* which every reader draws */
         else
             AppendDrawing(pBuf, pItem->pDrawing, ++*pnDrawing);
+        break;
+    case ITEM_KEPT:
+        AppendKept(pBuf, pColours, pItem->szText);
         break;
     }
 }

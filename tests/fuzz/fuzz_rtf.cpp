@@ -2,7 +2,8 @@
  * fuzz_rtf.cpp - any bytes read as RTF into a document, as a file opened:
  * the model that comes out holds only what a model may hold, what the
  * writer makes of it is RTF that reads back to the same text in the same
- * formats and the same page breaks with nothing left out, and writing that again gives the same
+ * formats and the same page breaks, with the same groups kept as they came
+ * and nothing left out, and writing that again gives the same
  * bytes.  The same file cut short (at a point that depends on its bytes, so
  * that a finding comes back) reads as far as it goes.  Each text read lies
  * in a heap block of exactly its size, so AddressSanitizer sees a byte more.
@@ -16,6 +17,7 @@
 #include "fuzz_check.h"
 #include "fuzz_utf8.h"
 #include "model.h"
+#include "rtf_kept.h"
 #include "rtf_read.h"
 #include "rtf_write.h"
 #include "text_buffer.h"
@@ -39,6 +41,38 @@ static std::string FormatText(const struct Document *pDoc, const struct CharForm
              cf.bOutline, cf.bSmallCaps, cf.bCaps, cf.bHidden, cf.bKerning, cf.bNoProof, bLink ? 1 : cf.nUnderline,
              bLink || cf.nUnderline != UL_NONE ? (unsigned)cf.crUnderline : 0u, cf.nScript);
     return sz;
+}
+
+/* A group kept as it came: one whole group, seven-bit but for its colour
+   marks, each the mark and 8 hex digits. */
+static void CheckKept(const struct DocItem *pItem, int iPara, int i)
+{
+    const char *sz = pItem->szText;
+    FUZZ_CHECK(sz != NULL && strlen(sz) == pItem->cchText && pItem->cchText < pItem->cchTextAlloc,
+               "paragraph %d item %d: a kept group of %zu bytes in room for %zu", iPara, i, pItem->cchText,
+               pItem->cchTextAlloc);
+    FUZZ_CHECK(sz[0] == '{', "paragraph %d item %d: a kept group begins %.10s", iPara, i, sz);
+    int nDepth = 0;
+    for (size_t j = 0; j < pItem->cchText; j++) {
+        unsigned char b = (unsigned char)sz[j];
+        if (b == RTF_KEPT_COLOUR_MARK) {
+            FUZZ_CHECK(j + RTF_KEPT_COLOUR_SIZE <= pItem->cchText
+                           && strspn(sz + j + 1, "0123456789abcdef") >= RTF_KEPT_COLOUR_SIZE - 1,
+                       "paragraph %d item %d: a colour mark at %zu: %.9s", iPara, i, j, sz + j + 1);
+            j += RTF_KEPT_COLOUR_SIZE - 1;
+            continue;
+        }
+        FUZZ_CHECK(b < 0x80 && (b >= 0x20 || b == '\r' || b == '\n'), "paragraph %d item %d: byte 0x%02x kept at %zu",
+                   iPara, i, b, j);
+        if (b == '\\' && j + 1 < pItem->cchText)
+            j++;
+        else if (b == '{')
+            nDepth++;
+        else if (b == '}')
+            FUZZ_CHECK(--nDepth > 0 || j + 1 == pItem->cchText, "paragraph %d item %d: a kept group ends at %zu of %zu",
+                       iPara, i, j, pItem->cchText);
+    }
+    FUZZ_CHECK(nDepth == 0, "paragraph %d item %d: a kept group with %d groups open", iPara, i, nDepth);
 }
 
 /* The model's own rules, and its text (kinds, formats and characters) as one string. */
@@ -69,8 +103,10 @@ static std::string CheckModel(const struct Document *pDoc)
             const struct DocItem *pItem = &pPara->aItems[i];
             CheckFormat(pDoc, pItem->cf, "an item");
             strText += (char)('0' + pItem->kind);
-            if (pItem->kind != ITEM_DRAWING)
+            if (pItem->kind != ITEM_DRAWING && pItem->kind != ITEM_KEPT)     /* written with no format */
                 strText += FormatText(pDoc, pItem->cf, pItem->kind == ITEM_HYPERLINK);
+            if (pItem->kind == ITEM_KEPT)
+                CheckKept(pItem, iPara, i);
             if (pItem->kind == ITEM_TEXT) {
                 FUZZ_CHECK(pItem->szText != NULL && pItem->cchText > 0 && pItem->cchText < pItem->cchTextAlloc,
                            "paragraph %d item %d: %zu bytes in room for %zu", iPara, i, pItem->cchText,

@@ -282,7 +282,7 @@ void ControlWord(Parser &p, const std::string &strWord, bool bHasParam, int nPar
     }
     if (s.dest == D_PICT) {
         if (strWord == "jpegblip" || strWord == "pngblip" || strWord == "wmetafile" || strWord == "emfblip"
-            || strWord == "dibitmap")
+            || strWord == "dibitmap" || strWord == "svgblip")
             p.shape.strPictureKind = strWord;
         else
             p.shape.pictureWords[strWord] = nParam;

@@ -56,7 +56,7 @@ struct RtfShape {
     int nLeft = 0, nTop = 0, nRight = 0, nBottom = 0;
     std::map<std::string, int> words;       /* shpwr, shpwrk, shpfblwtxt, shpbypara... */
     std::map<std::string, std::string> properties;
-    std::string strPictureKind;             /* "jpegblip", "pngblip" or empty */
+    std::string strPictureKind;             /* "jpegblip", "pngblip", "emfblip", "wmetafile"... or empty */
     std::map<std::string, int> pictureWords;  /* picw, pich, picwgoal, pichgoal */
     std::vector<unsigned char> picture;
     size_t iParagraph = 0;

@@ -1127,6 +1127,7 @@ TEST(DocumentOpen, WhatAFileHoldsIsKeptAndTextGoesOnAfterIt)
         const char *szUtf8;
         int cDropped;
         const char *szPageBreaks;   /* as PageBreaks has them; NULL: none anywhere */
+        const char *szKept;         /* RTF the saved file holds as it came (renumbered), or NULL */
     } cases[] = {
         { "Greek as \\u in a Latin font", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 \\u917?\\u955?\\u955?}",
           "\xce\x95\xce\xbb\xce\xbb+", 0 },
@@ -1147,6 +1148,25 @@ TEST(DocumentOpen, WhatAFileHoldsIsKeptAndTextGoesOnAfterIt)
           "{\\*\\nesttableprops\\nestrow}{\\nonesttables b c\\par}\\cell\\row}", "a\tb\tc\t\t+", 0 },
         { "an inline picture and its fallback", "{\\rtf1 a{\\*\\shppict{\\pict\\pngblip 00}}"
           "{\\nonshppict{\\pict\\wmetafile8 00}}b}", "ab+", 1 },
+        { "a WMF picture", "{\\rtf1 a{\\pict\\wmetafile8\\picw10\\pich10\r\n0100 0900}b}", "ab+", 0, NULL,
+          "{\\pict\\wmetafile8\\picw10\\pich10\r\n0100 0900}" },
+        { "an EMF picture and its WMF fallback", "{\\rtf1 a{\\*\\shppict{\\pict\\emfblip 0100}}\r\n"
+          "{\\nonshppict{\\pict\\wmetafile8 0200}}b}", "ab+", 0, NULL,
+          "{\\*\\shppict{\\pict\\emfblip 0100}}{\\nonshppict{\\pict\\wmetafile8 0200}}" },
+        { "a DIB picture as binary", std::string("{\\rtf1 a{\\pict\\dibitmap0\\picw1\\pich1\\bin3 \x00\xff}}b}", 48),
+          "ab+", 0, NULL, "{\\pict\\dibitmap0\\picw1\\pich1 00ff7d}" },
+        { "a drawn shape, its text in the file's font and colour",
+          "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f5 Courier New;}}{\\colortbl;\\red255\\green0\\blue0;}a{\\shp{\\*\\shpinst"
+          "{\\sp{\\sn shapeType}{\\sv 202}}{\\sp{\\sn wzName}{\\sv caf\xe9}}{\\shptxt \\f5\\cf1 boxed}}}b}", "ab+", 0, NULL,
+          "{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 202}}{\\sp{\\sn wzName}{\\sv caf\\'e9}}{\\shptxt \\f2\\cf2 boxed}}}" },
+        { "a drawing object of the old form", "{\\rtf1 a{\\*\\do\\dobxcolumn\\dobypara\\dprect\\dpxsize90\\dpysize90}b}",
+          "ab+", 0, NULL, "{\\*\\do\\dobxcolumn\\dobypara\\dprect\\dpxsize90\\dpysize90}" },
+        { "an embedded object", "{\\rtf1 a{\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0102}"
+          "{\\result{\\pict\\wmetafile8 03}}}b}", "ab+", 0, NULL,
+          "{\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0102}{\\result{\\pict\\wmetafile8 03}}}" },
+        { "a shape the file cuts short", "{\\rtf1 a{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 1", "a+", 0, NULL,
+          "{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 1}}}}" },
+        { "a shape that is not a group of its own", "{\\rtf1 a{b\\shp{\\*\\shpinst}}c}", "abc+", 1 },
         { "a field inside a link", "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"https://example.org/\"}{\\fldrslt "
           "{see page {\\field{\\*\\fldinst PAGE}{\\fldrslt 2}}}}}}", "see page 2+", 0 },
         { "UTF-8 text", "h\xc3\xa9llo \xe2\x82\xac", "h\xc3\xa9llo \xe2\x82\xac+", 0 },
@@ -1172,6 +1192,8 @@ TEST(DocumentOpen, WhatAFileHoldsIsKeptAndTextGoesOnAfterIt)
         EXPECT_EQ(c.szUtf8, doc.strUtf8);
         EXPECT_EQ(c.szPageBreaks != NULL ? c.szPageBreaks : std::string(doc.paragraphs.size() - 1, '|'),
                   PageBreaks(doc));
+        if (c.szKept != NULL)
+            EXPECT_NE(std::string::npos, ReadFileBytes(run.strFolder + "\\held.rtf").find(c.szKept)) << c.szKept;
     }
 }
 
@@ -1344,6 +1366,78 @@ TEST(DocumentOpen, RealFilesComeBack)
         EXPECT_EQ(pEnd->strFont, pMore->strFont);
         EXPECT_EQ(pEnd->nHalfPoints, pMore->nHalfPoints);
         EXPECT_EQ(pEnd->bBold, pMore->bBold);
+    }
+}
+
+namespace {
+
+/* Each group of the RTF that begins with szStart, whole. */
+std::vector<std::string> GroupsBeginning(const std::string &strRtf, const char *szStart)
+{
+    std::vector<std::string> groups;
+    for (size_t i = strRtf.find(szStart); i != std::string::npos; i = strRtf.find(szStart, i + 1)) {
+        int nDepth = 0;
+        size_t j = i;
+        for (; j < strRtf.size(); j++) {
+            if (strRtf[j] == '\\')
+                j++;
+            else if (strRtf[j] == '{')
+                nDepth++;
+            else if (strRtf[j] == '}' && --nDepth == 0)
+                break;
+        }
+        groups.push_back(strRtf.substr(i, j + 1 - i));
+    }
+    return groups;
+}
+
+} // namespace
+
+/* Files LibreOffice and AbiWord wrote with drawings and pictures the model
+   does not draw (tests/data/documents/make-drawings.sh): opened and saved,
+   each drawing and picture is in the saved file as it was, where it was. */
+TEST(DocumentOpen, RealDrawingsComeBack)
+{
+    static const struct { const char *szFile; size_t cShapes, cPictures; } cases[] = {
+        { "libreoffice-drawings.rtf", 2, 2 },
+        { "abiword-drawings.rtf", 0, 1 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.szFile);
+        std::string strPath = std::string(DOCUMENT_DATA) + "/" + c.szFile;
+        std::string strOriginal = ReadFileBytes(strPath);
+        RtfDocument original = ReadRtf(strOriginal);
+        ASSERT_TRUE(original.bParsed) << original.strProblem;
+        ASSERT_EQ(c.cShapes, original.shapes.size());
+        ASSERT_EQ(c.cPictures, original.pictures.size());
+        OutputRun run;
+        Start(&run);
+        ASSERT_EQ(1, WDOCUMENT_Open(1, 1, strPath.c_str()));
+        for (const std::string &strNote : Notes(&run))
+            EXPECT_EQ(std::string::npos, strNote.find("left out")) << strNote;
+        WDOCUMENT_Close();
+        std::string strTitle = std::string(c.szFile).substr(0, strlen(c.szFile) - 4);
+        std::string strSaved = ReadFileBytes(run.strFolder + "\\" + strTitle + ".rtf");
+        RtfDocument saved = ReadRtf(strSaved);
+        ASSERT_TRUE(saved.bParsed) << saved.strProblem;
+
+        EXPECT_EQ(original.strUtf8, saved.strUtf8);
+        EXPECT_EQ(PageBreaks(original), PageBreaks(saved));
+        for (const char *szStart : { "{\\shp{", "{\\*\\shppict{", "{\\nonshppict{", "{\\pict" })
+            for (const std::string &strGroup : GroupsBeginning(strOriginal, szStart))
+                EXPECT_NE(std::string::npos, strSaved.find(strGroup)) << strGroup.substr(0, 200);
+        ASSERT_EQ(original.shapes.size(), saved.shapes.size());
+        for (size_t i = 0; i < saved.shapes.size(); i++) {
+            EXPECT_EQ(original.shapes[i].iParagraph, saved.shapes[i].iParagraph) << "shape " << i;
+            EXPECT_EQ(original.shapes[i].properties, saved.shapes[i].properties) << "shape " << i;
+            EXPECT_EQ(original.shapes[i].nRight, saved.shapes[i].nRight) << "shape " << i;
+        }
+        ASSERT_EQ(original.pictures.size(), saved.pictures.size());
+        for (size_t i = 0; i < saved.pictures.size(); i++) {
+            EXPECT_EQ(original.pictures[i].iParagraph, saved.pictures[i].iParagraph) << "picture " << i;
+            EXPECT_EQ(original.pictures[i].strPictureKind, saved.pictures[i].strPictureKind) << "picture " << i;
+            EXPECT_EQ(original.pictures[i].picture, saved.pictures[i].picture) << "picture " << i;
+        }
     }
 }
 
