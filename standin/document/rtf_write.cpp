@@ -19,6 +19,7 @@
 #include "code_pages.h"
 #include "rtf_words.h"
 #include "rtf_kept.h"
+#include "rtf_fallback.h"
 
 static void Append(struct Buffer *pBuf, const char *sz) { BufferAppend(pBuf, sz, strlen(sz)); }
 
@@ -300,14 +301,14 @@ static void AppendDrawing(struct Buffer *pBuf, const struct Drawing *pDrawing, i
         Append(pBuf, "}}");
     }
     Append(pBuf, "}");
-    /* What a reader that draws no shapes shows instead: the picture itself
-       (a shape it leaves out). */
-    if (pDrawing->pbPicture != NULL) {
-        Append(pBuf, "{\\shprslt ");
+    /* What a reader that draws no shapes shows instead: the picture itself,
+       or what stands for the shape. */
+    Append(pBuf, "{\\shprslt ");
+    if (pDrawing->pbPicture != NULL)
         AppendPicture(pBuf, pDrawing);
-        Append(pBuf, "}");
-    }
-    Append(pBuf, "}");
+    else
+        RtfAppendShapeFallback(pBuf, pDrawing, nId);
+    Append(pBuf, "}}");
 }
 
 /* A group kept as it came, each colour mark the number of its colour here. */

@@ -98,15 +98,19 @@ TEST(DocumentDemo, ShapesWritesItsTextsWithFourShapesAndThePicture)
     RtfDocument doc = SavedDocument(process, "Document1.rtf");     /* saved as the program ended */
     EXPECT_EQ(strScript, doc.strText);
 
-    /* Four stars, each wrapped as its text says, and the crest between. */
-    static const struct { const char *szType; int nWr, nWrk; } drawings[] = {
-        { "12", 2, 2 }, { "12", 3, 0 }, { "12", 2, 0 }, { "75", 2, 0 }, { "12", 1, 0 },
+    /* Four stars, each wrapped as its text says, and the crest between; for
+       readers that draw no shapes, each star's name and the crest itself. */
+    static const struct { const char *szType; int nWr, nWrk; const char *szFallback; } drawings[] = {
+        { "12", 2, 2, "[five-pointed star]" }, { "12", 3, 0, "[five-pointed star]" },
+        { "12", 2, 0, "[five-pointed star]" }, { "75", 2, 0, "" }, { "12", 1, 0, "[five-pointed star]" },
     };
     ASSERT_EQ(5u, doc.shapes.size());
     for (size_t i = 0; i < 5; i++) {
         EXPECT_EQ(drawings[i].szType, doc.shapes[i].properties["shapeType"]) << "drawing " << i + 1;
         EXPECT_EQ(drawings[i].nWr, doc.shapes[i].words["shpwr"]) << "drawing " << i + 1;
         EXPECT_EQ(drawings[i].nWrk, doc.shapes[i].words["shpwrk"]) << "drawing " << i + 1;
+        EXPECT_EQ(drawings[i].szFallback, doc.shapes[i].strFallback) << "drawing " << i + 1;
+        EXPECT_EQ(drawings[i].szFallback[0] == '\0', doc.shapes[i].bFallbackPicture) << "drawing " << i + 1;
     }
     std::string strCrest = ReadFileBytes("c:\\crest.jpg");
     ASSERT_FALSE(strCrest.empty()) << "c:\\crest.jpg, which the set-up puts there";

@@ -7,7 +7,7 @@
 
 namespace {
 
-enum Dest { D_TEXT, D_SKIP, D_FONTTBL, D_COLORTBL, D_FLDINST, D_FLDRSLT, D_SHP, D_SN, D_SV, D_PICT };
+enum Dest { D_TEXT, D_SKIP, D_FONTTBL, D_COLORTBL, D_FLDINST, D_FLDRSLT, D_SHP, D_SN, D_SV, D_PICT, D_SHPRSLT, D_DO };
 
 struct State {
     Dest dest = D_TEXT;
@@ -167,6 +167,9 @@ void AddChar(Parser &p, char c)
     case D_SV:
         p.strValue += c;
         break;
+    case D_SHPRSLT:
+        p.shape.strFallback += c;
+        break;
     case D_PICT: {
         int n = isdigit((unsigned char)c) ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
         if (n < 0)
@@ -258,10 +261,22 @@ void ControlWord(Parser &p, const std::string &strWord, bool bHasParam, int nPar
         p.nHighNibble = -1;
         return;
     }
+    if (s.dest == D_SHPRSLT || s.dest == D_DO) {
+        /* What stands for the shape: a picture, text, an old drawing object. */
+        if (strWord == "pict") {
+            p.shape.bFallbackPicture = true;
+            s.dest = D_SKIP;
+        } else if (strWord == "do") {
+            s.dest = D_DO;
+        } else if (s.dest == D_DO) {
+            p.shape.fallbackDrawing[strWord] = bHasParam ? nParam : 1;
+        }
+        return;
+    }
     if (s.dest == D_SHP || s.dest == D_SN || s.dest == D_SV) {
         if (strWord == "shpinst" || strWord == "shprslt") {
             if (strWord == "shprslt")
-                s.dest = D_SKIP;
+                s.dest = D_SHPRSLT;
         } else if (strWord == "sp") {
             s.bPropertyGroup = true;
             p.strName.clear();

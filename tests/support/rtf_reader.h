@@ -60,6 +60,10 @@ struct RtfShape {
     std::map<std::string, int> pictureWords;  /* picw, pich, picwgoal, pichgoal */
     std::vector<unsigned char> picture;
     size_t iParagraph = 0;
+    /* Its \shprslt, for readers that draw no shapes: */
+    std::string strFallback;                /* text */
+    bool bFallbackPicture = false;
+    std::map<std::string, int> fallbackDrawing;     /* the words of an old drawing object (\do) */
 };
 
 struct RtfDocument {

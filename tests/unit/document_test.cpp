@@ -437,6 +437,46 @@ TEST(DocumentDrawing, AShapeStandsInTheParagraphAboveWithItsPlaceSizeAndColours)
     EXPECT_EQ("0", box.properties["fShadow"]);
 }
 
+/* Readers that draw no shapes show what stands for each in its place: its
+   name, and the old drawing object where that draws it alike. */
+TEST(DocumentDrawing, EveryShapeHasAStandInForReadersThatDrawNone)
+{
+    static const struct { int nShape; const char *szName, *szDrawing; } cases[] = {
+        { 1, "rectangle", "dprect" }, { 2, "rounded rectangle", "dproundr" }, { 3, "ellipse", "dpellipse" },
+        { 4, "diamond", NULL }, { 5, "triangle", NULL }, { 6, "right triangle", NULL }, { 7, "parallelogram", NULL },
+        { 8, "trapezoid", NULL }, { 9, "hexagon", NULL }, { 10, "octagon", NULL }, { 11, "cross", NULL },
+        { 12, "arrow", NULL }, { 13, "cube", NULL }, { 14, "can", NULL }, { 15, "ring", NULL }, { 16, "heart", NULL },
+        { 17, "five-pointed star", NULL }, { 18, "lightning bolt", NULL }, { 19, "sun", NULL }, { 20, "moon", NULL },
+        { 21, "smiling face", NULL },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.szName);
+        static int nShape;
+        nShape = c.nShape;
+        RtfDocument doc = Written([] { WPARAGRAPH_AddShape(nShape, 150, 10, 50, 60, 3, 1, 0xff, 0xffff, 1); });
+        ASSERT_EQ(1u, doc.shapes.size());
+        RtfShape &shape = doc.shapes[0];
+        EXPECT_EQ(std::string("[") + c.szName + "]", shape.strFallback);
+        EXPECT_FALSE(shape.bFallbackPicture);
+        if (c.szDrawing == NULL) {
+            EXPECT_TRUE(shape.fallbackDrawing.empty());
+            continue;
+        }
+        /* Where the shape stands, its red line, yellow fill and shadow. */
+        static const std::pair<const char *, int> expected[] = {
+            { "dobxcolumn", 1 }, { "dobypara", 1 }, { "dpx", 3000 }, { "dpy", 200 }, { "dpxsize", 1000 },
+            { "dpysize", 1200 }, { "dplinecor", 255 }, { "dplinecob", 0 }, { "dpfillpat", 1 }, { "dpfillfgcg", 255 },
+            { "dpfillfgcb", 0 }, { "dpshadow", 1 },
+        };
+        std::map<std::string, int> &words = shape.fallbackDrawing;
+        EXPECT_EQ(1u, words.count(c.szDrawing));
+        for (const auto &word : expected) {
+            ASSERT_EQ(1u, words.count(word.first)) << word.first;
+            EXPECT_EQ(word.second, words[word.first]) << word.first;
+        }
+    }
+}
+
 namespace {
 
 /* Just enough of a JPEG for its size: start, an application segment, fill
@@ -505,6 +545,7 @@ TEST(DocumentDrawing, APictureGoesInWhole)
         EXPECT_EQ(2960 + c.cxGoal, picture.nRight);
         EXPECT_EQ(c.nBorder > 0 ? "1" : "0", picture.properties["fLine"]);
         EXPECT_EQ(std::vector<unsigned char>(c.strBytes.begin(), c.strBytes.end()), picture.picture);
+        EXPECT_TRUE(picture.bFallbackPicture) << "for readers that draw no shapes";
     }
 }
 

@@ -1,0 +1,14 @@
+/*
+ * rtf_fallback.h - what stands for a shape (no picture) in its \shprslt,
+ * for readers that draw no shapes (rtf_fallback.cpp).
+ */
+#ifndef STANDIN_RTF_FALLBACK_H
+#define STANDIN_RTF_FALLBACK_H
+
+struct Buffer;
+struct Drawing;
+
+/* nId numbers the document's drawings. */
+void RtfAppendShapeFallback(struct Buffer *pBuf, const struct Drawing *pDrawing, int nId);
+
+#endif
