@@ -3,7 +3,9 @@
 #   check_test.sh TOOL CASE
 # Each case writes an expectation file (own.calls) and a journal
 # (journal.txt), runs the tool with the case's options, and wants its exit
-# code and each of its wanted lines in what it printed.
+# code and each of its wanted lines in what it printed.  A case with a
+# twin (a JSON journal's, the same run's text journal) also wants, from the
+# twin, all it printed and wrote the same.
 set -u
 tool=$1 name=$2
 dir=$(mktemp -d)
@@ -19,6 +21,15 @@ exact='WDOCUMENT_Open(0, 0, "") = 1
 WTEXT_WriteText("Dear Bob,\n")
 WPARAGRAPH_Align(1)
 WDOCUMENT_Close()'
+
+# The same run's journal as JSON Lines: the same calls and note, each on the
+# same line as in the text journal.
+journal_json='{"seq":1,"thread":36,"depth":0,"us":474,"call":"WDOCUMENT_Open","args":{"nFormat":0,"nReadOnly":0,"szFileName":""},"result":1,"scripted":false}
+{"seq":2,"thread":36,"depth":1,"us":480,"note":"WDOCUMENT_Open: a new document"}
+{"seq":3,"thread":36,"depth":0,"us":492,"call":"WTEXT_WriteText","args":{"szText":"Dear Bob,\n"},"result":1,"scripted":false}
+{"seq":4,"thread":36,"depth":0,"us":517,"call":"WPARAGRAPH_Align","args":{"nAlignment":1},"result":1,"scripted":false}
+{"seq":5,"thread":36,"depth":0,"us":530,"call":"WDOCUMENT_Close","args":{},"result":1,"scripted":false}'
+twin=
 
 # case: options | exit code | own.calls | journal.txt | wanted lines (one a line)
 case $name in
@@ -79,15 +90,51 @@ bad_expect_line) opts= code=2 expect='WPARAGRAPH_Align(1, 2)'
                  want='tolvane-check: own.calls:1: WPARAGRAPH_Align takes 1 argument, and this line gives more' ;;
 no_journal)      opts= code=2 expect=$exact journal=
                  want='tolvane-check: the journal "journal.txt": No such file or directory' ;;
+jsonl_pass)      opts= code=0 expect=$exact twin=$journal journal=$journal_json
+                 want='tolvane-check: 4 of 4 calls as expected (own.calls)' ;;
+jsonl_mismatch)  opts= code=1 expect=$(printf '%s\n' "$exact" | sed 's/Align(1)/Align(2)/') twin=$journal journal=$journal_json
+                 want='failed: 2 of 4 calls as expected; own.calls:3: expected WPARAGRAPH_Align(2), got WPARAGRAPH_Align(1) (journal.txt:4)
+  WPARAGRAPH_Align nAlignment: 2 -> 1' ;;
+jsonl_text_mismatch) opts= code=1 expect=$(printf '%s\n' "$exact" | sed 's/Bob/Ann/') twin=$journal journal=$journal_json
+                 want='  WTEXT_WriteText szText: "Dear Ann,\n" -> "Dear Bob,\n"' ;;
+jsonl_accept)    opts=--accept code=0 expect='WDOCUMENT_Open(_, 0, "") = 7
+WTEXT_WriteText("Dear Ann,\n")
+...' twin=$journal journal=$journal_json
+                 want='tolvane-check: wrote own.calls: the 4 calls of journal.txt'
+                 accepted='WDOCUMENT_Open(_, 0, "") = 7
+WTEXT_WriteText("Dear Bob,\n") = 1
+...' ;;
+jsonl_cut_line)  opts= code=2 expect=$exact journal=$(printf '%s\n' "$journal_json" | sed '4s/}$//')
+                 want='tolvane-check: journal.txt:4: not a call or a note as the JSON journal writes one: not ended at byte 117' ;;
+jsonl_no_result) opts= code=2 expect=$exact journal=$(printf '%s\n' "$journal_json" | sed '4s/"result":1,//')
+                 want='tolvane-check: journal.txt:4: not a call or a note as the JSON journal writes one: neither a note nor a call' ;;
+jsonl_misnamed)  opts= code=2 expect=$exact journal=$(printf '%s\n' "$journal_json" | sed '4s/nAlignment/nAlign/')
+                 want='tolvane-check: journal.txt:4: WPARAGRAPH_Align: argument 1 is nAlignment, not "nAlign"' ;;
 *) echo "check_test: no case $name" >&2; exit 2 ;;
 esac
 
 printf '%s\n' "$expect" >own.calls
 [ -z "$journal" ] || printf '%s\n' "$journal" >journal.txt
+failed=
+if [ -n "$twin" ]; then
+    # The twin in a folder of its own, under the same file names.
+    mkdir twin
+    printf '%s\n' "$expect" >twin/own.calls
+    printf '%s\n' "$twin" >twin/journal.txt
+    # shellcheck disable=SC2086  # the options are words
+    (cd twin && "$tool" $opts own.calls journal.txt >out.txt 2>&1; echo "exit $?" >>out.txt)
+fi
 status=0
 # shellcheck disable=SC2086  # the options are words
 "$tool" $opts own.calls journal.txt >out.txt 2>&1 || status=$?
-failed=
+if [ -n "$twin" ] && ! diff twin/out.txt <(cat out.txt; echo "exit $status") >&2; then
+    echo "check_test: $name: not what the text journal of the same run gives" >&2
+    failed=1
+fi
+if [ -n "$twin" ] && ! diff twin/own.calls own.calls >&2; then
+    echo "check_test: $name: not the file the text journal of the same run gives" >&2
+    failed=1
+fi
 if [ "$status" != "$code" ]; then
     echo "check_test: $name: exit code $status, want $code" >&2
     failed=1
