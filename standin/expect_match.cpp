@@ -67,33 +67,50 @@ int ExpectLineMatches(const struct ExpectLine *pLine, enum StandinFunction fn, c
 }
 
 static const struct ExpectFile *pFollowed;
-static unsigned char *abAt;         /* per line, and one past the last: a place the calls so far may have reached */
+/* The places the calls so far may have reached (line indexes, cLines for
+   the end), listed in order and flagged per line to list each once: a call
+   then costs what the few live places do, not the file's length. */
+static unsigned char *abAt;
 static unsigned char *abNext;
+static int *aiAt, *aiNext;
+static int ciAt, ciNext;
 
-/* Each place also stands before every line that it may pass over: "..." and
-   "?" lines, which may take no call. */
-static void Widen(unsigned char *ab)
+/* Lists place i and each place it also stands before: the "..." and "?"
+   lines that may take no call.  Places come in order, so the list stays
+   sorted: a later one at or below the last listed is already flagged. */
+static void AddPlace(unsigned char *ab, int *ai, int *pci, int i)
 {
-    for (int i = 0; i < pFollowed->cLines; i++)
-        if (ab[i] && pFollowed->aLine[i].nKind != EXPECT_CALL)
-            ab[i + 1] = 1;
+    for (; !ab[i]; i++) {
+        ab[i] = 1;
+        ai[(*pci)++] = i;
+        if (i == pFollowed->cLines || pFollowed->aLine[i].nKind == EXPECT_CALL)
+            break;
+    }
 }
 
 void ExpectFollowStart(const struct ExpectFile *pFile)
 {
     free(abAt);
     free(abNext);
+    free(aiAt);
+    free(aiNext);
     pFollowed = pFile;
-    abAt = (unsigned char *)calloc((size_t)pFile->cLines + 1, 1);
-    abNext = (unsigned char *)calloc((size_t)pFile->cLines + 1, 1);
-    if (abAt == NULL || abNext == NULL) {
+    size_t c = (size_t)pFile->cLines + 1;
+    abAt = (unsigned char *)calloc(c, 1);
+    abNext = (unsigned char *)calloc(c, 1);
+    aiAt = (int *)malloc(c * sizeof *aiAt);
+    aiNext = (int *)malloc(c * sizeof *aiNext);
+    ciAt = ciNext = 0;
+    if (abAt == NULL || abNext == NULL || aiAt == NULL || aiNext == NULL) {
         free(abAt);
         free(abNext);
+        free(aiAt);
+        free(aiNext);
         abAt = abNext = NULL;
+        aiAt = aiNext = NULL;
         return;
     }
-    abAt[0] = 1;
-    Widen(abAt);
+    AddPlace(abAt, aiAt, &ciAt, 0);
 }
 
 int ExpectFollow(enum StandinFunction fn, const union StandinWord *aArg, int *piLine)
@@ -104,29 +121,37 @@ int ExpectFollow(enum StandinFunction fn, const union StandinWord *aArg, int *pi
     }
     int cLines = pFollowed->cLines;
     int iMet = -1, iAny = -1;
-    memset(abNext, 0, (size_t)cLines + 1);
-    for (int i = 0; i < cLines; i++) {
-        if (!abAt[i] || !ExpectLineMatches(&pFollowed->aLine[i], fn, aArg))
+    ciNext = 0;
+    for (int k = 0; k < ciAt; k++) {
+        int i = aiAt[k];
+        if (i == cLines || !ExpectLineMatches(&pFollowed->aLine[i], fn, aArg))
             continue;
         if (pFollowed->aLine[i].nKind == EXPECT_ANY_CALLS) {
-            abNext[i] = 1;
+            AddPlace(abNext, aiNext, &ciNext, i);
             if (iAny < 0)
                 iAny = i;
         } else {
-            abNext[i + 1] = 1;
+            AddPlace(abNext, aiNext, &ciNext, i + 1);
             if (iMet < 0)
                 iMet = i;
         }
     }
     if (iMet < 0 && iAny < 0) {
+        for (int k = 0; k < ciNext; k++)
+            abNext[aiNext[k]] = 0;
         *piLine = ExpectFollowPending();
         return 0;
     }
     *piLine = iMet >= 0 ? iMet : iAny;
+    for (int k = 0; k < ciAt; k++)
+        abAt[aiAt[k]] = 0;
     unsigned char *ab = abAt;
     abAt = abNext;
     abNext = ab;
-    Widen(abAt);
+    int *ai = aiAt;
+    aiAt = aiNext;
+    aiNext = ai;
+    ciAt = ciNext;
     return 1;
 }
 
@@ -137,12 +162,8 @@ int ExpectFollowMayEnd(void)
 
 int ExpectFollowMustEnd(void)
 {
-    if (abAt == NULL)
-        return 1;
-    for (int i = 0; i < pFollowed->cLines; i++)
-        if (abAt[i])
-            return 0;
-    return 1;
+    /* The end, when listed, is the last place. */
+    return abAt == NULL || ciAt == 0 || (ciAt == 1 && aiAt[0] == pFollowed->cLines);
 }
 
 int ExpectFollowPending(void)
@@ -150,10 +171,11 @@ int ExpectFollowPending(void)
     if (abAt == NULL)
         return -1;
     int iOptional = -1;
-    for (int i = 0; i < pFollowed->cLines; i++) {
-        if (abAt[i] && pFollowed->aLine[i].nKind == EXPECT_CALL)
+    for (int k = 0; k < ciAt && aiAt[k] < pFollowed->cLines; k++) {
+        int i = aiAt[k];
+        if (pFollowed->aLine[i].nKind == EXPECT_CALL)
             return i;
-        if (abAt[i] && pFollowed->aLine[i].nKind == EXPECT_OPTIONAL && iOptional < 0)
+        if (pFollowed->aLine[i].nKind == EXPECT_OPTIONAL && iOptional < 0)
             iOptional = i;
     }
     return iOptional;

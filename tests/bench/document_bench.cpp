@@ -13,6 +13,7 @@
 #include <string>
 
 #include "standin.h"
+#include "standin_internal.h"
 #include "tolvane.h"
 
 static std::string strFolder;
@@ -28,6 +29,8 @@ static double Now(void)
     return (double)li.QuadPart / (double)liFrequency.QuadPart;
 }
 
+static std::string strJournal;     /* the last Start's */
+
 /* A fresh stand-in writing into a folder of its own. */
 static void Start(void)
 {
@@ -35,7 +38,8 @@ static void Start(void)
     snprintf(sz, sizeof sz, "\\run%d", ++cRun);
     std::string strOut = strFolder + sz;
     SetEnvironmentVariableA("TOLVANE_OUTPUT", strOut.c_str());
-    StandinConfigure(NULL, (strOut + ".journal").c_str());
+    strJournal = strOut + ".journal";
+    StandinConfigure(NULL, strJournal.c_str());
 }
 
 /* Seconds per write of a short text, over cWrites writes in one format. */
@@ -192,6 +196,159 @@ static double LetterCost(int cOpen, int cLetters)
     return t / cLetters;
 }
 
+/* ---- TOLVANE_EXPECT's cost ---- */
+
+static int cExpectMissed;
+
+/* Starts with the expectation file szExpect (NULL: none). */
+static void StartExpecting(const char *szExpect)
+{
+    SetEnvironmentVariableA("TOLVANE_EXPECT", szExpect);
+    Start();
+}
+
+static std::string ReadText(const std::string &strPath);
+
+/* Ends the run.  A run with a file that it did not meet, or that refused
+   the file, is counted: a follower that gave up early would look cheap. */
+static void StopExpecting(const char *szExpect)
+{
+    if (szExpect != NULL)
+        ExpectFinish();
+    SetEnvironmentVariableA("TOLVANE_EXPECT", NULL);
+    StandinConfigure(NULL, NULL);
+    std::string strVerdict = ReadText(strJournal);
+    if (szExpect != NULL && (strVerdict.find(" calls as expected (") == std::string::npos ||
+                             strVerdict.find("expect: failed") != std::string::npos ||
+                             strVerdict.find("TOLVANE_EXPECT: ignoring") != std::string::npos))
+        cExpectMissed++;
+}
+
+/* Seconds per call over cLetters letters. */
+static double ExpectLetterCost(const char *szExpect, int cLetters)
+{
+    StartExpecting(szExpect);
+    double t = Now();
+    for (int i = 0; i < cLetters; i++)
+        Letter();
+    t = Now() - t;
+    StopExpecting(szExpect);
+    return t / (32.0 * cLetters);
+}
+
+/* Seconds per write over cWrites writes in one document. */
+static double ExpectWriteCost(const char *szExpect, int cWrites)
+{
+    StartExpecting(szExpect);
+    WDOCUMENT_Open(0, 0, "");
+    double t = Now();
+    for (int i = 0; i < cWrites; i++)
+        WTEXT_WriteText("a short text ");
+    t = Now() - t;
+    WDOCUMENT_Close();
+    StopExpecting(szExpect);
+    return t / cWrites;
+}
+
+static std::string ReadText(const std::string &strPath)
+{
+    std::string str;
+    FILE *pf = fopen(strPath.c_str(), "rb");
+    char ab[65536];
+    size_t cb;
+    while (pf != NULL && (cb = fread(ab, 1, sizeof ab, pf)) > 0)
+        str.append(ab, cb);
+    if (pf != NULL)
+        fclose(pf);
+    return str;
+}
+
+static std::string WriteText(const char *szName, const std::string &str)
+{
+    std::string strPath = strFolder + "\\" + szName;
+    FILE *pf = fopen(strPath.c_str(), "wb");
+    fwrite(str.data(), 1, str.size(), pf);
+    fclose(pf);
+    return strPath;
+}
+
+/* A journal's call line made a pattern: each number "_", each text its
+   first two characters and "*", the result left to the stand-in. */
+static std::string Loosened(const std::string &strLine)
+{
+    std::string str;
+    size_t i = 0, cch = strLine.size();
+    size_t iResult = strLine.rfind(") = ");
+    if (iResult != std::string::npos)
+        cch = iResult + 1;
+    while (i < cch) {
+        char ch = strLine[i];
+        if (ch == '"') {
+            str += '"';
+            i++;
+            for (int cKept = 0; i < cch && strLine[i] != '"'; cKept++) {
+                size_t cb = strLine[i] == '\\' ? 2 : 1;
+                if (cKept < 2)
+                    str.append(strLine, i, cb);
+                i += cb;
+            }
+            str += "*\"";
+            i++;
+        } else if ((ch == '-' || (ch >= '0' && ch <= '9')) && i > 0 && (strLine[i - 1] == '(' || strLine[i - 1] == ' ')) {
+            while (i < cch && (strLine[i] == '-' || (strLine[i] >= '0' && strLine[i] <= '9')))
+                i++;
+            str += '_';
+        } else {
+            str += ch;
+            i++;
+        }
+    }
+    return str;
+}
+
+/* The journal's calls loosened, each after szAfter when it is a call of
+   szAfterCall's name, and "..." at the end: wildcards, optional calls and
+   "..." as a person would edit a copied journal into a pattern. */
+static std::string LoosenedJournal(const std::string &strText, const char *szAfterCall, const char *szAfter)
+{
+    std::string strOut;
+    size_t i = 0;
+    while (i < strText.size()) {
+        size_t iEnd = strText.find('\n', i);
+        if (iEnd == std::string::npos)
+            iEnd = strText.size();
+        std::string strLine = strText.substr(i, iEnd - i);
+        if (!strLine.empty() && strLine.back() == '\r')
+            strLine.pop_back();
+        i = iEnd + 1;
+        if (strLine.empty() || strLine[0] == '#')
+            continue;
+        strOut += Loosened(strLine) + "\n";
+        if (strLine.compare(0, strlen(szAfterCall), szAfterCall) == 0)
+            strOut += szAfter;
+    }
+    return strOut + "...\n";
+}
+
+/* The least of three runs of each, taken in turn, so that the machine's
+   drift moves all alike and a run that something else slowed is left out. */
+static void ExpectCosts(double (*pfnCost)(const char *, int), int cWork, const char *szExact, const char *szLoose,
+                        double *ptNone, double *ptExact, double *ptLoose)
+{
+    *ptNone = *ptExact = *ptLoose = 1e9;
+    for (int i = 0; i < 3; i++) {
+        double t = pfnCost(NULL, cWork);
+        if (t < *ptNone)
+            *ptNone = t;
+        t = pfnCost(szExact, cWork);
+        if (t < *ptExact)
+            *ptExact = t;
+        t = pfnCost(szLoose, cWork);
+        if (t < *ptLoose)
+            *ptLoose = t;
+    }
+}
+
 /* One line: the two measurements, their ratio and, when the ratio has a
    most it may be (dMax above 0), that and "met" or "missed" as bench.sh
    says them; szNote after.  A measurement that saw failures misses. */
@@ -235,5 +392,26 @@ int main(int argc, char **argv)
            1.5, "a code page the platform lacks");
     Report("open: per byte, code page 125 vs 1252", tOpen1252, tOpenUnknown, "ns", 1e9, 1.5);
     Report("letter: 32 calls, 5,000 open vs 10", LetterCost(10, 200), LetterCost(5000, 200), "us", 1e6, 1.5);
+
+    /* TOLVANE_EXPECT: the files are a run's journal copied, and the same
+       loosened.  The file is read as the library loads, outside the times. */
+    const int cLetters = 500, cWrites = 100000;
+    ExpectLetterCost(NULL, cLetters);
+    std::string strLetterExact = WriteText("letter.calls", ReadText(strJournal));
+    std::string strLetterLoose = WriteText("letter-loose.calls",
+        LoosenedJournal(ReadText(strLetterExact), "WDOCUMENT_Close(", "? WDOCUMENT_PrintCurrentPage()\n"));
+    ExpectWriteCost(NULL, cWrites);
+    std::string strWriteExact = WriteText("write.calls", ReadText(strJournal));
+    std::string strWriteLoose = WriteText("write-loose.calls",
+        LoosenedJournal(ReadText(strWriteExact), "WTEXT_WriteText(", "? WPARAGRAPH_Add()\n"));
+    double tNone, tExact, tLoose;
+    ExpectCosts(ExpectLetterCost, cLetters, strLetterExact.c_str(), strLetterLoose.c_str(), &tNone, &tExact, &tLoose);
+    Report("expect: per call with / without, 32 calls", tNone, tExact, "us", 1e6, 1.5, "the journal copied", cExpectMissed > 0);
+    Report("  with / without, 32 calls, loosened", tNone, tLoose, "us", 1e6, 1.5, "_, *, ? and ...", cExpectMissed > 0);
+    ExpectCosts(ExpectWriteCost, cWrites, strWriteExact.c_str(), strWriteLoose.c_str(), &tNone, &tExact, &tLoose);
+    Report("expect: per write with / without, 100,000", tNone, tExact, "us", 1e6, 1.5, "the journal copied", cExpectMissed > 0);
+    Report("  with / without, 100,000 writes, loosened", tNone, tLoose, "us", 1e6, 1.5, "_, *, ? and ...", cExpectMissed > 0);
+    if (cExpectMissed > 0)
+        printf("expect: %d of the runs with a file did not meet it, or refused it\n", cExpectMissed);
     return 0;
 }
