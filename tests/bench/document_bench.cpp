@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "journal.h"
 #include "standin.h"
 #include "standin_internal.h"
 #include "tolvane.h"
@@ -312,15 +313,7 @@ static std::string Loosened(const std::string &strLine)
 static std::string LoosenedJournal(const std::string &strText, const char *szAfterCall, const char *szAfter)
 {
     std::string strOut;
-    size_t i = 0;
-    while (i < strText.size()) {
-        size_t iEnd = strText.find('\n', i);
-        if (iEnd == std::string::npos)
-            iEnd = strText.size();
-        std::string strLine = strText.substr(i, iEnd - i);
-        if (!strLine.empty() && strLine.back() == '\r')
-            strLine.pop_back();
-        i = iEnd + 1;
+    for (const std::string &strLine : TextLines(strText)) {
         if (strLine.empty() || strLine[0] == '#')
             continue;
         strOut += Loosened(strLine) + "\n";

@@ -49,20 +49,6 @@ static DWORD RunPresses(const DemoDefinition &demo, const Scenario &scenario, co
     return WaitForDemoExit(&process, msExit);
 }
 
-static std::vector<std::string> SplitLines(const std::string &str)
-{
-    std::vector<std::string> lines;
-    size_t i = 0;
-    while (i < str.size()) {
-        size_t iEnd = str.find('\n', i);
-        if (iEnd == std::string::npos)
-            iEnd = str.size();
-        lines.push_back(str.substr(i, iEnd - i));
-        i = iEnd + 1;
-    }
-    return lines;
-}
-
 static std::string LastNote(const std::vector<std::string> &lines)
 {
     for (size_t i = lines.size(); i-- > 0;)
@@ -108,7 +94,7 @@ TEST_P(Expectations, AGoodRunsJournalPassesAndOneLineChangedFailsThere)
 
     std::string strGood;
     ASSERT_EQ(0u, RunPresses(demo, *pScenario, NULL, &strGood)) << "the first run's exit code";
-    std::vector<std::string> good = SplitLines(ReadFileBytes(strGood));
+    std::vector<std::string> good = TextLines(ReadFileBytes(strGood));
     std::vector<size_t> calls;      /* the lines of calls, from 0 */
     for (size_t i = 0; i < good.size(); i++)
         if (good[i].compare(0, 1, "#") != 0)
@@ -120,7 +106,7 @@ TEST_P(Expectations, AGoodRunsJournalPassesAndOneLineChangedFailsThere)
 
     std::string strAgain;
     EXPECT_EQ(0u, RunPresses(demo, *pScenario, strGood.c_str(), &strAgain)) << "the run against its own journal";
-    std::vector<std::string> again = SplitLines(ReadFileBytes(strAgain));
+    std::vector<std::string> again = TextLines(ReadFileBytes(strAgain));
     char szVerdict[80];
     snprintf(szVerdict, sizeof szVerdict, "# expect: %u of %u calls as expected (", (unsigned)calls.size(),
              (unsigned)calls.size());
@@ -142,7 +128,7 @@ TEST_P(Expectations, AGoodRunsJournalPassesAndOneLineChangedFailsThere)
     snprintf(szAt, sizeof szAt, ":%u: ", (unsigned)iChanged + 1);
     std::string strMismatch = strChanged + szAt + "expected AGENT_Hide(12345, 54321), got " + strOriginal;
     EXPECT_EQ("# expect: failed: " + std::to_string(calls.size() / 2) + " of " + std::to_string(calls.size()) +
-              " calls as expected; " + strMismatch, LastNote(SplitLines(ReadFileBytes(strMissed))))
+              " calls as expected; " + strMismatch, LastNote(TextLines(ReadFileBytes(strMissed))))
         << ReadFileBytes(strMissed);
     /* The checker, after the run, finds the same line. */
     EXPECT_EQ(1u, RunChecker(strChanged, strGood, &strChecked)) << strChecked;

@@ -42,6 +42,9 @@ struct JournalEntry {
 
 JournalEntry ParseJournalLine(const std::string &strLine);
 
+/* A text's lines, each without its line feed and a carriage return before it. */
+std::vector<std::string> TextLines(const std::string &strText);
+
 /* Reads a journal file as it grows: each Take returns the lines written since
    the last one. */
 struct JournalReader {

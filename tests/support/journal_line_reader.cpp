@@ -116,3 +116,19 @@ JournalEntry ParseJournalLine(const std::string &strLine)
     return entry;
 }
 
+
+std::vector<std::string> TextLines(const std::string &strText)
+{
+    std::vector<std::string> lines;
+    size_t i = 0;
+    while (i < strText.size()) {
+        size_t iEnd = strText.find('\n', i);
+        if (iEnd == std::string::npos)
+            iEnd = strText.size();
+        lines.push_back(strText.substr(i, iEnd - i));
+        if (!lines.back().empty() && lines.back().back() == '\r')
+            lines.back().pop_back();
+        i = iEnd + 1;
+    }
+    return lines;
+}

@@ -573,13 +573,7 @@ TEST(StandinDll, DefinitionNamesExactlyTheTablesFunctions)
     ASSERT_FALSE(strDef.empty()) << TOLVANE_DEF_FILE;
     std::vector<std::string> names;
     bool bExports = false;
-    size_t iLine = 0;
-    while (iLine < strDef.size()) {
-        size_t iEnd = strDef.find('\n', iLine);
-        if (iEnd == std::string::npos)
-            iEnd = strDef.size();
-        std::string strLine = strDef.substr(iLine, iEnd - iLine);
-        iLine = iEnd + 1;
+    for (std::string strLine : TextLines(strDef)) {
         strLine = strLine.substr(0, strLine.find(';'));
         size_t iFirst = strLine.find_first_not_of(" \t\r");
         if (iFirst == std::string::npos)

@@ -138,15 +138,9 @@ int ReadJournal(const std::string &strBytes, CheckJournal *pJournal, int *pnBadL
             break;
         }
     pJournal->calls.clear();
-    size_t i = 0;
-    for (int nLine = 1; i < strBytes.size(); nLine++) {
-        size_t iEnd = strBytes.find('\n', i);
-        if (iEnd == std::string::npos)
-            iEnd = strBytes.size();
-        std::string strLine = strBytes.substr(i, iEnd - i);
-        if (!strLine.empty() && strLine.back() == '\r')
-            strLine.pop_back();
-        i = iEnd + 1;
+    std::vector<std::string> lines = TextLines(strBytes);
+    for (int nLine = 1; nLine <= (int)lines.size(); nLine++) {
+        const std::string &strLine = lines[nLine - 1];
         CheckCall call = {};
         int nRead = pFormat->pfnReadLine(strLine, &call, szWhy, cchWhy);
         if (nRead < 0) {
