@@ -20,6 +20,9 @@ static int bMissed;
 static int cCalls, cMet;
 static int cCallsAtVerdict = -1;    /* the verdict is given once for each state of things */
 static char szMismatch[1200];       /* "FILE:N: expected LINE, got CALL" */
+static int nLastTicket;             /* each call followed has one, from 1 */
+static int nTried, iTriedLine;      /* the call whose Try stands, and the line it met (-2 none) */
+static int bVerdictDue;             /* the file's calls are all met: the verdict follows the call's line */
 
 /* The call as the journal writes it, less its result. */
 static char *DescribeCall(enum StandinFunction fn, const union StandinWord *aArg)
@@ -45,6 +48,8 @@ static void Forget(void)
     cCalls = cMet = 0;
     cCallsAtVerdict = -1;
     szMismatch[0] = '\0';
+    nTried = 0;
+    bVerdictDue = 0;
 }
 
 void ExpectConfigure(const char *szPath)
@@ -104,26 +109,21 @@ static void NoteVerdict(void)
                 szFile, pLine->nLine, (int)pLine->cchText, pLine->pchText);
 }
 
-void ExpectCall(enum StandinFunction fn, const union StandinWord *aArg, int *pnResult, int *pbScripted)
+/* A call met its line: its scripted result, and the verdict due once the
+   file expects no more. */
+static void Met(int iLine, int *pnResult, int *pbScripted)
 {
-    if (szFile == NULL)
-        return;
-    cCalls++;
-    if (!bFollowing)
-        return;
-    int iLine;
-    if (ExpectFollow(fn, aArg, &iLine)) {
-        cMet++;
-        const struct ExpectLine *pLine = &file.aLine[iLine];
-        if (pLine->nKind != EXPECT_ANY_CALLS && pLine->bResult) {
-            *pnResult = pLine->nResult;
-            *pbScripted = 1;
-        }
-        if (ExpectFollowMustEnd())
-            NoteVerdict();
-        return;
+    cMet++;
+    const struct ExpectLine *pLine = &file.aLine[iLine];
+    if (pLine->nKind != EXPECT_ANY_CALLS && pLine->bResult) {
+        *pnResult = pLine->nResult;
+        *pbScripted = 1;
     }
+    bVerdictDue = ExpectFollowMustEnd();
+}
 
+static void Missed(enum StandinFunction fn, const union StandinWord *aArg, int iLine)
+{
     bFollowing = 0;
     bMissed = 1;
     char *szCall = DescribeCall(fn, aArg);
@@ -137,6 +137,65 @@ void ExpectCall(enum StandinFunction fn, const union StandinWord *aArg, int *pnR
     }
     free(szCall);
     JournalNote("expect: %s; the calls after it are answered as with no expectations", szMismatch);
+}
+
+/* Calls are followed in the order the journal writes them, as each ends:
+   a call made while a question waits for a person (from the program's own
+   window, or from another thread) ends, and is written, before the
+   question.  Only a result the file scripts must be known as the call
+   begins: when the line the call meets then scripts one, the call takes it
+   at once (a scripted question asks nobody, so nothing comes in between);
+   else the call is tried again as it ends, unless no other call was tried
+   meanwhile. */
+int ExpectCallBegins(enum StandinFunction fn, const union StandinWord *aArg, int *pnResult, int *pbScripted)
+{
+    if (szFile == NULL)
+        return 0;
+    if (!bFollowing)
+        return ++nLastTicket;
+    int iLine;
+    int bMet = ExpectFollowTry(fn, aArg, &iLine);
+    if (bMet && file.aLine[iLine].nKind != EXPECT_ANY_CALLS && file.aLine[iLine].bResult) {
+        ExpectFollowTake();
+        nTried = 0;
+        cCalls++;
+        Met(iLine, pnResult, pbScripted);
+        return 0;
+    }
+    nTried = ++nLastTicket;
+    iTriedLine = bMet ? iLine : -2;
+    return nTried;
+}
+
+void ExpectCallEnds(int nTicket, enum StandinFunction fn, const union StandinWord *aArg, int *pnResult,
+                    int *pbScripted)
+{
+    if (szFile == NULL || nTicket == 0)
+        return;
+    cCalls++;
+    if (!bFollowing)
+        return;
+    int iLine = iTriedLine;
+    int bMet;
+    if (nTicket == nTried && iTriedLine != -2) {
+        ExpectFollowTake();
+        bMet = 1;
+    } else {
+        bMet = ExpectFollow(fn, aArg, &iLine);
+    }
+    nTried = 0;
+    if (bMet)
+        Met(iLine, pnResult, pbScripted);
+    else
+        Missed(fn, aArg, iLine);
+}
+
+void ExpectCallWritten(void)
+{
+    if (bVerdictDue) {
+        bVerdictDue = 0;
+        NoteVerdict();
+    }
 }
 
 int ExpectFinish(void)

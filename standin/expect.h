@@ -71,6 +71,11 @@ void ExpectFollowStart(const struct ExpectFile *pFile);
    the file expects no more calls.  After a 0 the following stays where it
    was. */
 int ExpectFollow(enum StandinFunction fn, const union StandinWord *aArg, int *piLine);
+/* ExpectFollow in two steps: Try answers as it does but stays where it was;
+   Take then moves on as the last Try's call would have (nothing after a
+   failed Try).  A Try forgets the Try before it. */
+int ExpectFollowTry(enum StandinFunction fn, const union StandinWord *aArg, int *piLine);
+void ExpectFollowTake(void);
 /* Whether the calls so far may be all the file expects. */
 int ExpectFollowMayEnd(void);
 /* Whether the file expects no more calls at all. */

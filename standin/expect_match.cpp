@@ -74,6 +74,7 @@ static unsigned char *abAt;
 static unsigned char *abNext;
 static int *aiAt, *aiNext;
 static int ciAt, ciNext;
+static int bTried;              /* abNext holds the places the last tried call moves on to */
 
 /* Lists place i and each place it also stands before: the "..." and "?"
    lines that may take no call.  Places come in order, so the list stays
@@ -101,6 +102,7 @@ void ExpectFollowStart(const struct ExpectFile *pFile)
     aiAt = (int *)malloc(c * sizeof *aiAt);
     aiNext = (int *)malloc(c * sizeof *aiNext);
     ciAt = ciNext = 0;
+    bTried = 0;
     if (abAt == NULL || abNext == NULL || aiAt == NULL || aiNext == NULL) {
         free(abAt);
         free(abNext);
@@ -113,15 +115,23 @@ void ExpectFollowStart(const struct ExpectFile *pFile)
     AddPlace(abAt, aiAt, &ciAt, 0);
 }
 
-int ExpectFollow(enum StandinFunction fn, const union StandinWord *aArg, int *piLine)
+static void DropTried(void)
+{
+    for (int k = 0; k < ciNext; k++)
+        abNext[aiNext[k]] = 0;
+    ciNext = 0;
+    bTried = 0;
+}
+
+int ExpectFollowTry(enum StandinFunction fn, const union StandinWord *aArg, int *piLine)
 {
     if (abAt == NULL) {
         *piLine = -1;
         return 0;
     }
+    DropTried();
     int cLines = pFollowed->cLines;
     int iMet = -1, iAny = -1;
-    ciNext = 0;
     for (int k = 0; k < ciAt; k++) {
         int i = aiAt[k];
         if (i == cLines || !ExpectLineMatches(&pFollowed->aLine[i], fn, aArg))
@@ -137,12 +147,19 @@ int ExpectFollow(enum StandinFunction fn, const union StandinWord *aArg, int *pi
         }
     }
     if (iMet < 0 && iAny < 0) {
-        for (int k = 0; k < ciNext; k++)
-            abNext[aiNext[k]] = 0;
+        DropTried();
         *piLine = ExpectFollowPending();
         return 0;
     }
     *piLine = iMet >= 0 ? iMet : iAny;
+    bTried = 1;
+    return 1;
+}
+
+void ExpectFollowTake(void)
+{
+    if (!bTried)
+        return;
     for (int k = 0; k < ciAt; k++)
         abAt[aiAt[k]] = 0;
     unsigned char *ab = abAt;
@@ -152,6 +169,15 @@ int ExpectFollow(enum StandinFunction fn, const union StandinWord *aArg, int *pi
     aiAt = aiNext;
     aiNext = ai;
     ciAt = ciNext;
+    ciNext = 0;
+    bTried = 0;
+}
+
+int ExpectFollow(enum StandinFunction fn, const union StandinWord *aArg, int *piLine)
+{
+    if (!ExpectFollowTry(fn, aArg, piLine))
+        return 0;
+    ExpectFollowTake();
     return 1;
 }
 

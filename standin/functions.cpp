@@ -44,22 +44,25 @@ int StandinExpectationsMissed(void)
 }
 
 /* A call begins: the lock is taken, to be held until CallEnd, and *pnResult
-   is the result it will answer; answers whether that is scripted.  An
-   expectation's result stands over TOLVANE_RESULTS', whose count of the
-   function's calls goes on all the same. */
-static int CallBegin(enum StandinFunction fn, const union StandinWord *aWord, int *pnResult)
+   is the result it will answer; answers whether that is scripted, and in
+   *pnTicket what CallEnd tells the expectations.  An expectation's result
+   stands over TOLVANE_RESULTS', whose count of the function's calls goes on
+   all the same. */
+static int CallBegin(enum StandinFunction fn, const union StandinWord *aWord, int *pnResult, int *pnTicket)
 {
     CallLockEnter();
     JournalCallBegins();
     int bScripted = ResultsNext(fn, pnResult);
-    ExpectCall(fn, aWord, pnResult, &bScripted);
+    *pnTicket = ExpectCallBegins(fn, aWord, pnResult, &bScripted);
     return bScripted;
 }
 
 /* A call ends: its journal line, then the lock is let go. */
-static int CallEnd(enum StandinFunction fn, const union StandinWord *aWord, int nResult, int bScripted)
+static int CallEnd(enum StandinFunction fn, const union StandinWord *aWord, int nResult, int bScripted, int nTicket)
 {
+    ExpectCallEnds(nTicket, fn, aWord, &nResult, &bScripted);
     JournalCall(fn, aWord, nResult, bScripted);
+    ExpectCallWritten();
     CallLockLeave();
     return nResult;
 }
@@ -105,9 +108,9 @@ typedef const char *StandinText;
         const struct name##_Args args = { AFTER_FIRST(parameters) }; \
         union StandinWord aWord[STANDIN_MAX_ARGS] = {}; \
         WordsOf_##name(&args, aWord); \
-        int nResult; \
-        int bScripted = CallBegin(FN_##name, aWord, &nResult); \
+        int nResult, nTicket; \
+        int bScripted = CallBegin(FN_##name, aWord, &nResult, &nTicket); \
         STANDIN_CALL_##where(name)(&args, &nResult, bScripted); \
-        return CallEnd(FN_##name, aWord, nResult, bScripted); \
+        return CallEnd(FN_##name, aWord, nResult, bScripted, nTicket); \
     }
 STANDIN_FUNCTIONS(EXPORTED, PARAMETER_N, PARAMETER_T)

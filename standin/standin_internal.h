@@ -64,10 +64,15 @@ size_t JournalJsonFormatNote(char *szLine, const struct JournalContext *pContext
 char *SystemMessage(unsigned long dwError, char *sz, size_t cch);
 
 /* TOLVANE_EXPECT (expect.cpp): the file read, or a note and none; each
-   call's place in it, which may script its result (*pbScripted set); and at
-   the end the verdict, answering whether the calls were not as expected. */
+   call's place in it, which may script its result (*pbScripted set): told
+   as the call begins, which answers what to tell as it ends (before its
+   journal line), and once its line is written; and at the end the verdict,
+   answering whether the calls were not as expected. */
 void ExpectConfigure(const char *szPath);
-void ExpectCall(enum StandinFunction fn, const union StandinWord *aArg, int *pnResult, int *pbScripted);
+int ExpectCallBegins(enum StandinFunction fn, const union StandinWord *aArg, int *pnResult, int *pbScripted);
+void ExpectCallEnds(int nTicket, enum StandinFunction fn, const union StandinWord *aArg, int *pnResult,
+                    int *pbScripted);
+void ExpectCallWritten(void);
 int ExpectFinish(void);
 
 void ResultsParse(const char *szResults);

@@ -22,6 +22,12 @@ WTEXT_WriteText("Dear Bob,\n")
 WPARAGRAPH_Align(1)
 WDOCUMENT_Close()'
 
+# Calls made while a question waited for a person: they end, and are
+# written, before it.
+question_journal='WFONT_SetSize(12) = 0
+WFONT_SetOnOff(1, 1) = 1
+WAGENT_SetUp("Which one?", 1, 0, "1 Red", "2 Green", "", "", "", 100, 100) = 2'
+
 # The same run's journal as JSON Lines: the same calls and note, each on the
 # same line as in the text journal.
 journal_json='{"seq":1,"thread":36,"depth":0,"us":474,"call":"WDOCUMENT_Open","args":{"nFormat":0,"nReadOnly":0,"szFileName":""},"result":1,"scripted":false}
@@ -86,6 +92,12 @@ WTEXT_WriteText("see /tmp/run-2/notes.txt") = 1'
 unmasked_paths)  opts= code=1 expect='WDOCUMENT_Open(0, 1, "C:\\Users\\me\\Test.doc") = 1'
                  journal='WDOCUMENT_Open(0, 1, "Z:\\tmp\\Test.doc") = 1'
                  want='  WDOCUMENT_Open szFileName: "C:\\Users\\me\\Test.doc" -> "Z:\\tmp\\Test.doc"' ;;
+question_waits)  opts= code=0 journal=$question_journal
+                 expect=$(printf '%s\n' "$question_journal" | sed 's/ = 0$//; s/ = 1$//')
+                 want='3 of 3 calls as expected' ;;
+question_begun)  opts= code=1 journal=$question_journal
+                 expect=$(printf '%s\n' "$question_journal" | sed -n '3p'; printf '%s\n' "$question_journal" | sed '3d')
+                 want='failed: 0 of 3 calls as expected; own.calls:1: expected WAGENT_SetUp("Which one?", 1, 0, "1 Red", "2 Green", "", "", "", 100, 100) = 2, got WFONT_SetSize(12) (journal.txt:1)' ;;
 bad_expect_line) opts= code=2 expect='WPARAGRAPH_Align(1, 2)'
                  want='tolvane-check: own.calls:1: WPARAGRAPH_Align takes 1 argument, and this line gives more' ;;
 no_journal)      opts= code=2 expect=$exact journal=

@@ -17,6 +17,7 @@
 #include "agent_windows.h"
 #include "desktop.h"
 #include "journal.h"
+#include "rtf_reader.h"
 #include "standin.h"
 #include "tolvane.h"
 
@@ -415,7 +416,10 @@ static DWORD WINAPI CallWhileAsked(LPVOID pv)
     return 0;
 }
 
-TEST_F(AgentInProcess, OtherCallsGoOnWhileTheQuestionWaits)
+/* The question asked on this thread while, as it waits, another thread
+   calls and a call is made from inside the balloon's loop; answers the
+   question's answer. */
+static int AskWhileOthersCall(Meanwhile *pMeanwhile)
 {
     WNDCLASSA wc;
     ZeroMemory(&wc, sizeof wc);
@@ -423,18 +427,26 @@ TEST_F(AgentInProcess, OtherCallsGoOnWhileTheQuestionWaits)
     wc.hInstance = GetModuleHandleA(NULL);
     wc.lpszClassName = "TolvaneTestNestedCall";
     RegisterClassA(&wc);
-    Meanwhile meanwhile = { NULL, false, false, false, 0 };
-    meanwhile.hNested = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, wc.hInstance, NULL);
-    ASSERT_TRUE(meanwhile.hNested != NULL);
+    *pMeanwhile = Meanwhile { NULL, false, false, false, 0 };
+    pMeanwhile->hNested = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, wc.hInstance, NULL);
+    if (pMeanwhile->hNested == NULL)
+        return -1;
 
-    HANDLE hThread = CreateThread(NULL, 0, CallWhileAsked, &meanwhile, 0, NULL);
+    HANDLE hThread = CreateThread(NULL, 0, CallWhileAsked, pMeanwhile, 0, NULL);
     int nAnswer = WAGENT_SetUp("Which one?", 1, 0, aszColours[0], aszColours[1], aszColours[2], aszColours[3],
                                aszColours[4], 100, 100);
     WaitForSingleObject(hThread, INFINITE);
     CloseHandle(hThread);
-    DestroyWindow(meanwhile.hNested);
+    DestroyWindow(pMeanwhile->hNested);
     UnregisterClassA(wc.lpszClassName, wc.hInstance);
+    return nAnswer;
+}
 
+TEST_F(AgentInProcess, OtherCallsGoOnWhileTheQuestionWaits)
+{
+    Meanwhile meanwhile;
+    int nAnswer = AskWhileOthersCall(&meanwhile);
+    ASSERT_TRUE(meanwhile.hNested != NULL);
     ASSERT_TRUE(meanwhile.bSeen) << "no question balloon";
     EXPECT_EQ(2, nAnswer);
     EXPECT_TRUE(meanwhile.bOtherThreadCalled) << "another thread's call waited for the question";
@@ -445,4 +457,46 @@ TEST_F(AgentInProcess, OtherCallsGoOnWhileTheQuestionWaits)
     EXPECT_EQ("WFONT_SetSize", entries[0].strFunction);
     EXPECT_EQ("WFONT_SetOnOff", entries[1].strFunction);
     EXPECT_EQ("WAGENT_SetUp", entries[2].strFunction);
+}
+
+/* An expectation file follows those calls in the journal's order, the
+   question after the calls made while it waited, as a copied journal has
+   them; a result it scripts for the question is answered as the question
+   ends, over the person's choice. */
+TEST_F(AgentInProcess, ExpectationsFollowTheCallsMadeWhileTheQuestionWaitsInTheJournalsOrder)
+{
+    static const char szQuestion[] = "WAGENT_SetUp(\"Which one?\", 1, 0, _, _, _, _, _, 100, 100)";
+    const struct {
+        const char *szName;
+        std::string strFile;
+        int nAnswer;
+        const char *szVerdict;  /* the last note, the file's path as FILE */
+    } cases[] = {
+        { "the journal's order", "WFONT_SetSize(12)\nWFONT_SetOnOff(1, 1)\n" + std::string(szQuestion) + " = 4\n", 4,
+          "# expect: 3 of 3 calls as expected (FILE)" },
+        { "the order the calls began", std::string(szQuestion) + "\nWFONT_SetSize(12)\nWFONT_SetOnOff(1, 1)\n", 2,
+          "# expect: failed: 0 of 3 calls as expected; FILE:1: expected WAGENT_SetUp(\"Which one?\", 1, 0, _, _, "
+          "_, _, _, 100, 100), got WFONT_SetSize(12)" },
+    };
+    for (const auto &c : cases) {
+        std::string strExpect = NewTempPath("expect", ".calls");
+        ASSERT_TRUE(WriteFileBytes(strExpect, c.strFile));
+        SetEnvironmentVariableA("TOLVANE_EXPECT", strExpect.c_str());
+        Configure(NULL);
+        SetEnvironmentVariableA("TOLVANE_EXPECT", NULL);
+
+        Meanwhile meanwhile;
+        int nAnswer = AskWhileOthersCall(&meanwhile);
+        ASSERT_TRUE(meanwhile.bSeen) << c.szName << ": no question balloon";
+        EXPECT_TRUE(meanwhile.bOtherThreadCalled && meanwhile.bNestedCalled) << c.szName;
+        EXPECT_EQ(c.nAnswer, nAnswer) << c.szName;
+        StandinShutdown();
+        std::vector<JournalEntry> entries = JournalTake(&journal);
+        ASSERT_FALSE(entries.empty()) << c.szName;
+        std::string strVerdict = entries.back().strLine;
+        for (size_t i; (i = strVerdict.find(strExpect)) != std::string::npos;)
+            strVerdict.replace(i, strExpect.size(), "FILE");
+        EXPECT_EQ(c.szVerdict, strVerdict) << c.szName;
+        EXPECT_EQ(c.nAnswer, entries[entries.size() - 2].nResult) << c.szName << ": the question's line";
+    }
 }
