@@ -220,6 +220,11 @@ int ExpectParseLine(const char *pchLine, size_t cch, char *pbTexts, struct Expec
         c.pch++;
     size_t cchName = (size_t)(c.pch - pchName);
     SkipBlanks(&c);
+    if (cchName == 0 && c.pch < c.pchEnd && *c.pch == '{') {
+        snprintf(szWhy, cchWhy, "a line of a JSON journal: expected calls are written as the text journal writes "
+                 "them (tolvane-check --accept FILE JOURNAL writes them from either)");
+        return -1;
+    }
     if (cchName == 0 || c.pch == c.pchEnd || *c.pch != '(') {
         snprintf(szWhy, cchWhy, "want NAME(ARGUMENTS) [= RESULT], \"? \" before a call that may not come, "
                  "\"...\" for any calls, or \"#\" before a comment");

@@ -84,6 +84,12 @@ WTEXT_WriteText("Dear *,\n")
 WPARAGRAPH_Align(1) = 1
 ...
 WDOCUMENT_Close()' ;;
+accept_new)      opts=--accept code=0 expect= no_expect=1 journal=$journal_json
+                 want='tolvane-check: wrote own.calls: the 4 calls of journal.txt'
+                 accepted='WDOCUMENT_Open(0, 0, "") = 1
+WTEXT_WriteText("Dear Bob,\n") = 1
+WPARAGRAPH_Align(1) = 1
+WDOCUMENT_Close() = 1' ;;
 mask_paths)      opts=--mask-paths code=0 expect='WDOCUMENT_Open(0, 1, "C:\\Users\\me\\Test.doc") = 1
 WTEXT_WriteText("see /home/me/run-1/notes.txt")'
                  journal='WDOCUMENT_Open(0, 1, "Z:\\tmp\\other\\Test.doc") = 1
@@ -125,7 +131,8 @@ jsonl_misnamed)  opts= code=2 expect=$exact journal=$(printf '%s\n' "$journal_js
 *) echo "check_test: no case $name" >&2; exit 2 ;;
 esac
 
-printf '%s\n' "$expect" >own.calls
+# no_expect: the case has no own.calls at all.
+[ -n "${no_expect:-}" ] || printf '%s\n' "$expect" >own.calls
 [ -z "$journal" ] || printf '%s\n' "$journal" >journal.txt
 failed=
 if [ -n "$twin" ]; then

@@ -201,6 +201,10 @@ TEST(Expect, RefusesAFileThatDoesNotRead)
         { "AGENT_Animate(1) = yes", "line 1: the result after \"=\" is not a 32-bit whole number" },
         { "AGENT_Animate(1) AGENT_Animate(2)", "line 1: \"AGENT_Animate(2)\" after the call" },
         { "hello", "line 1: " + std::string(szWant) },
+        { "{\"seq\":1,\"thread\":36,\"depth\":0,\"us\":474,\"call\":\"AGENT_Animate\",\"args\":{\"nAnimation\":1},"
+          "\"result\":1,\"scripted\":false}",
+          "line 1: a line of a JSON journal: expected calls are written as the text journal writes them "
+          "(tolvane-check --accept FILE JOURNAL writes them from either)" },
         { "....", "line 1: " + std::string(szWant) },
         { std::string("AGENT_Speak(\"a\0b\", 0)", 21), "line 1: it holds a NUL byte" },
         { std::string(EXPECT_MAX_FILE + 1, '#'), "it is larger than 16777216 bytes" },

@@ -17,7 +17,8 @@ static const char szUsage[] =
     "  exit 0 when it meets it, 1 with the calls side by side when it does not,\n"
     "  2 for a wrong use or a file that does not read\n"
     "  --accept      write the journal as the new EXPECT, keeping its lines that\n"
-    "                still meet the calls (wildcards, \"...\", \"?\", \"= N\", comments)\n"
+    "                still meet the calls (wildcards, \"...\", \"?\", \"= N\", comments);\n"
+    "                made when it is not there yet\n"
     "  --mask-paths  compare the paths in texts by their file names alone\n";
 
 static int Fail(const char *szFormat, const char *sz1, const char *sz2)
@@ -28,10 +29,11 @@ static int Fail(const char *szFormat, const char *sz1, const char *sz2)
     return 2;
 }
 
-/* A whole file; 0 with why. */
-static int ReadWhole(const char *szPath, std::string *pstr, char *szWhy, size_t cchWhy)
+/* A whole file; 0 with why, and whether it is missing. */
+static int ReadWhole(const char *szPath, std::string *pstr, char *szWhy, size_t cchWhy, bool *pbMissing)
 {
     FILE *pf = fopen(szPath, "rb");
+    *pbMissing = pf == NULL && errno == ENOENT;
     if (pf == NULL) {
         snprintf(szWhy, cchWhy, "%s", strerror(errno));
         return 0;
@@ -86,9 +88,11 @@ int main(int argc, char **argv)
 
     char szWhy[300];
     std::string strExpect, strJournal;
-    if (!ReadWhole(szExpect, &strExpect, szWhy, sizeof szWhy))
+    bool bMissing;
+    /* Accepted, a file that is not there yet is made: the first approval. */
+    if (!ReadWhole(szExpect, &strExpect, szWhy, sizeof szWhy, &bMissing) && !(bAccept && bMissing))
         return Fail("the expectation file \"%s\": %s", szExpect, szWhy);
-    if (!ReadWhole(szJournal, &strJournal, szWhy, sizeof szWhy))
+    if (!ReadWhole(szJournal, &strJournal, szWhy, sizeof szWhy, &bMissing))
         return Fail("the journal \"%s\": %s", szJournal, szWhy);
     if (strExpect.size() > EXPECT_MAX_FILE)
         return Fail("the expectation file \"%s\": larger than 16 MB%s", szExpect, "");
