@@ -19,19 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "bench_clock.h"
+
 typedef int(__cdecl *TextFunction)(const char *);
 
 static const int cRounds = 9, cCallsPerRound = 20000;
-
-static double Now(void)
-{
-    static LARGE_INTEGER liFrequency;
-    LARGE_INTEGER li;
-    if (liFrequency.QuadPart == 0)
-        QueryPerformanceFrequency(&liFrequency);
-    QueryPerformanceCounter(&li);
-    return (double)li.QuadPart / (double)liFrequency.QuadPart;
-}
 
 /* A copy of the stand-in, loaded forwarding to szTarget and journaling to
    szJournal: its WTEXT_WriteText. */
