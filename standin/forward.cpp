@@ -52,7 +52,8 @@ static const char *WhyNotLoaded(const char *szPath, DWORD dwError, char *szWhy, 
     if (bHeader) {
         LONG nPe = (LONG)(abDos[0x3c] | abDos[0x3d] << 8 | abDos[0x3e] << 16 | (DWORD)abDos[0x3f] << 24);
         bHeader = nPe > 0 && SetFilePointer(h, nPe, NULL, FILE_BEGIN) != INVALID_SET_FILE_POINTER &&
-                  ReadFile(h, abPe, sizeof abPe, &cbRead, NULL) && cbRead == sizeof abPe && memcmp(abPe, "PE\0\0", 4) == 0;
+                  ReadFile(h, abPe, sizeof abPe, &cbRead, NULL) && cbRead == sizeof abPe &&
+                  memcmp(abPe, "PE\0\0", 4) == 0;
     }
     if (h != INVALID_HANDLE_VALUE)
         CloseHandle(h);
@@ -62,7 +63,8 @@ static const char *WhyNotLoaded(const char *szPath, DWORD dwError, char *szWhy, 
     else if (wMachine == IMAGE_FILE_MACHINE_I386)
         snprintf(szWhy, cchWhy, "it does not load: %s", szError);
     else
-        snprintf(szWhy, cchWhy, "it is a DLL for machine 0x%04X, which a 32-bit program cannot load", (unsigned)wMachine);
+        snprintf(szWhy, cchWhy, "it is a DLL for machine 0x%04X, which a 32-bit program cannot load",
+                 (unsigned)wMachine);
     for (size_t i = 0; bHeader && i < sizeof aMachine / sizeof aMachine[0]; i++)
         if (aMachine[i].wMachine == wMachine)
             snprintf(szWhy, cchWhy, "it is %s, which a 32-bit program cannot load", aMachine[i].szWhat);

@@ -330,7 +330,7 @@ TEST(StandinForward, EachLibraryThatCannotBeUsedIsNamedAndTheStandInAnswersAlone
         { "\\forward_target.dll",
           "it is not a full path (C:\\folder\\tolvane.dll), and a DLL named otherwise is searched for" },
         { szSelf, "it is this stand-in itself, which would answer its own calls" },
-        { strFolder + "FORWARD_LACKING.DLL", "it has no function AGENT_Hide" },
+        { strFolder + "forward_lacking.dll", "it has no function AGENT_Hide" },
         { str64, "it is a 64-bit DLL (x64), which a 32-bit program cannot load" },
         { strText, "it is not a DLL" },
     };
