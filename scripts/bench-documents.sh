@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures how the stand-in's document costs grow with the work: each line
 # is two measurements of one run and their ratio (near 1 when the cost is
-# flat), beside its target with "met" or "missed".  Not a test: it only
+# flat), beside its target with "met" or "missed"; and what forwarding a
+# call to another library adds to it.  Not a test: it only
 # reports.  bench.sh runs it too.
 #   scripts/bench-documents.sh
 # It runs in a Wine prefix of its own, with the null graphics driver.
@@ -10,7 +11,7 @@ here=$(cd "$(dirname "$(readlink -f "$0")")/.." && pwd)
 . "$here/scripts/session.sh"
 . "$here/scripts/setup.sh"
 set -e
-build_targets "" document_bench tolvane_check_host
+build_targets "" document_bench tolvane_check_host forward_bench
 private_prefix "$WINEPREFIX_TEST" WINEPREFIX
 export WINEPREFIX TOLVANE_QUIET=1
 # In memory when it can be: every save is flushed, and the disk's own
@@ -18,6 +19,11 @@ export WINEPREFIX TOLVANE_QUIET=1
 folder=$(mktemp -d -p "$( [ -d /dev/shm ] && echo /dev/shm || echo /tmp )")
 at_exit "rm -rf '$folder'"
 wine "$build/tools/document_bench.exe" "$(winepath -w "$folder")" 2>/dev/null </dev/null | tr -d '\r'
+# What TOLVANE_FORWARD adds to a call of the tests' own library, in one run
+# (tests/bench/forward_bench.cpp); its lines have a header of their own.
+mkdir "$folder/forward"
+wine "$build/tools/forward_bench.exe" "$(winepath -w "$build/tests/forward_target.dll")" \
+    "$(winepath -w "$build/bin/tolvane.dll")" "$(winepath -w "$folder/forward")" 2>/dev/null </dev/null | tr -d '\r'
 
 # The host's tolvane-check on generated journals of 100,000 and 1,000,000
 # calls, each against an expectation file of its calls, one line each, with

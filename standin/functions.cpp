@@ -11,6 +11,7 @@
 #include "standin.h"
 #include "standin_internal.h"
 #include "call_lock.h"
+#include "forward.h"
 #include "settings.h"
 #include "document/document.h"
 
@@ -22,6 +23,7 @@ void StandinConfigure(const char *szResults, const char *szJournalPath)
     ResultsParse(szResults);
     SettingsConfigure();
     ExpectConfigure(ExpectSetting());
+    ForwardConfigure(ForwardSetting());
     DocumentConfigure();
     AgentConfigure();
     CallLockLeave();
@@ -98,7 +100,10 @@ STANDIN_FUNCTIONS(WORDS, WORD_N, WORD_T)
 
 /* The exported functions.  Each parameter is written "int(nView)", which is
    both how the function declares it and, in the braces, its value: one list
-   makes the function and fills the struct of its arguments. */
+   makes the function, fills the struct of its arguments and, when calls are
+   forwarded (forward.cpp), passes them on as they came.  A forwarded call
+   lets go of the call lock while the other library has it, as that may wait
+   for a person; a scripted result is answered without it. */
 typedef const char *StandinText;
 #define PARAMETER_N(name) , int(name)
 #define PARAMETER_T(name) , StandinText(name)
@@ -110,7 +115,14 @@ typedef const char *StandinText;
         WordsOf_##name(&args, aWord); \
         int nResult, nTicket; \
         int bScripted = CallBegin(FN_##name, aWord, &nResult, &nTicket); \
-        STANDIN_CALL_##where(name)(&args, &nResult, bScripted); \
+        void *pfnForward = ForwardFunction(FN_##name); \
+        if (pfnForward == NULL) { \
+            STANDIN_CALL_##where(name)(&args, &nResult, bScripted); \
+        } else if (!bScripted) { \
+            int cHeld = CallLockSuspend(); \
+            nResult = ((decltype(&name))pfnForward)(AFTER_FIRST(parameters)); \
+            CallLockResume(cHeld); \
+        } \
         return CallEnd(FN_##name, aWord, nResult, bScripted, nTicket); \
     }
 STANDIN_FUNCTIONS(EXPORTED, PARAMETER_N, PARAMETER_T)

@@ -31,7 +31,8 @@ static char szSnapshotFolder[MAX_PATH];     /* empty: no snapshots */
 static int bQuiet;
 static char *szExpect;
 static int nExpectExitCode;
-static char szJournalNote[MAX_PATH * 2 + 200];     /* why TOLVANE_JOURNAL was not used, noted once it is known where */
+static char szJournalNote[MAX_PATH * 2 + 200];
+static char *szForward;     /* why TOLVANE_JOURNAL was not used, noted once it is known where */
 
 /* Text in Unicode as the ANSI code page has it, which the stand-in's files
    and its notes are in: 0 when a character is not there, and it shows as
@@ -384,6 +385,65 @@ static char *ReadExpect(void)
     return sz;
 }
 
+/* Whether two paths name one file, however each is written (a short name,
+   another case, a link). */
+static int SameFile(const char *szPath1, const char *szPath2)
+{
+    BY_HANDLE_FILE_INFORMATION info[2];
+    const char *aszPath[2] = { szPath1, szPath2 };
+    for (int i = 0; i < 2; i++) {
+        HANDLE h = CreateFileA(aszPath[i], 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                               OPEN_EXISTING, 0, NULL);
+        BOOL bRead = h != INVALID_HANDLE_VALUE && GetFileInformationByHandle(h, &info[i]);
+        if (h != INVALID_HANDLE_VALUE)
+            CloseHandle(h);
+        if (!bRead)
+            return _stricmp(szPath1, szPath2) == 0;
+    }
+    return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
+           info[0].nFileIndexHigh == info[1].nFileIndexHigh && info[0].nFileIndexLow == info[1].nFileIndexLow;
+}
+
+/* TOLVANE_FORWARD: another tolvane.dll, by its full path alone (a name
+   searched for could find the stand-in again, or whatever stands first on
+   the search path); a file that is there, and not the stand-in itself,
+   whose calls would come back to it.  Whether it loads and has every
+   function is known only as it is loaded (forward.cpp). */
+static char *ReadForward(void)
+{
+    int bLost = 0;
+    char *sz = ReadSetting("TOLVANE_FORWARD", &bLost);
+    if (sz == NULL)
+        return NULL;
+    char szWhy[MAX_PATH + 400], szError[300];
+    szWhy[0] = '\0';
+    DWORD dwAttributes = INVALID_FILE_ATTRIBUTES;
+    char szSelf[MAX_PATH * 2];
+    HMODULE hSelf = NULL;
+    if (bLost)
+        CodePageLacks(szWhy, sizeof szWhy);
+    else if (strlen(sz) >= MAX_PATH)
+        snprintf(szWhy, sizeof szWhy, "it is %lu characters long, and a DLL's path may have at most %d",
+                 (unsigned long)strlen(sz), MAX_PATH - 1);
+    else if (!(((sz[0] | 0x20) >= 'a' && (sz[0] | 0x20) <= 'z' && sz[1] == ':' && (sz[2] == '\\' || sz[2] == '/')) ||
+               ((sz[0] == '\\' || sz[0] == '/') && (sz[1] == '\\' || sz[1] == '/'))))
+        snprintf(szWhy, sizeof szWhy, "it is not a full path (C:\\folder\\tolvane.dll), and a DLL named "
+                 "otherwise is searched for");
+    else if ((dwAttributes = GetFileAttributesA(sz)) == INVALID_FILE_ATTRIBUTES)
+        snprintf(szWhy, sizeof szWhy, "it cannot be found: %s", SystemMessage(GetLastError(), szError, sizeof szError));
+    else if (dwAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        snprintf(szWhy, sizeof szWhy, "it is a folder");
+    else if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                (LPCSTR)(void *)ReadForward, &hSelf) &&
+             GetModuleFileNameA(hSelf, szSelf, sizeof szSelf) > 0 && SameFile(sz, szSelf))
+        snprintf(szWhy, sizeof szWhy, "it is this stand-in itself, which would answer its own calls");
+    if (szWhy[0] == '\0')
+        return sz;
+    JournalNote("TOLVANE_FORWARD: cannot use \"%.*s\": %s; the stand-in answers alone", MAX_PATH, sz, szWhy);
+    free(sz);
+    return NULL;
+}
+
 void SettingsConfigure(void)
 {
     ReadJournalFormat(1);
@@ -396,6 +456,13 @@ void SettingsConfigure(void)
     free(szExpect);
     szExpect = ReadExpect();
     nExpectExitCode = ReadExpectExitCode();
+    free(szForward);
+    szForward = ReadForward();
+}
+
+const char *ForwardSetting(void)
+{
+    return szForward;
 }
 
 const char *ExpectSetting(void)

@@ -23,10 +23,10 @@ enum JournalFormat SettingJournalFormat(void);
 
 /* Names a TOLVANE_JOURNAL_FORMAT it cannot use; reads and checks
    TOLVANE_OUTPUT (and the default folder, when it is unset or cannot be
-   used), TOLVANE_SNAPSHOTS, TOLVANE_QUIET, TOLVANE_EXPECT and
-   TOLVANE_EXPECT_EXITCODE, in that order: a value that cannot be used is
-   named in a note, with the reason and what is used instead; so is a
-   TOLVANE_JOURNAL that SettingJournal could not use. */
+   used), TOLVANE_SNAPSHOTS, TOLVANE_QUIET, TOLVANE_EXPECT,
+   TOLVANE_EXPECT_EXITCODE and TOLVANE_FORWARD, in that order: a value that
+   cannot be used is named in a note, with the reason and what is used
+   instead; so is a TOLVANE_JOURNAL that SettingJournal could not use. */
 void SettingsConfigure(void);
 
 /* TOLVANE_OUTPUT: the folder the documents go to, the default one when the
@@ -40,6 +40,9 @@ const char *ExpectSetting(void);
 /* TOLVANE_EXPECT_EXITCODE: the exit code a run that was not as expected
    ends with, 0 for its own. */
 int ExpectExitCodeSetting(void);
+/* TOLVANE_FORWARD: the full path of the other tolvane.dll that every call
+   goes to, NULL when unset or refused with a note (forward.cpp loads it). */
+const char *ForwardSetting(void);
 /* TOLVANE_QUIET: whether the agent stays quiet (no window, no waiting). */
 int QuietSetting(void);
 

@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "bench_clock.h"
 #include "journal.h"
 #include "standin.h"
 #include "standin_internal.h"
@@ -19,16 +20,6 @@
 
 static std::string strFolder;
 static int cRun;
-
-static double Now(void)
-{
-    static LARGE_INTEGER liFrequency;
-    LARGE_INTEGER li;
-    if (liFrequency.QuadPart == 0)
-        QueryPerformanceFrequency(&liFrequency);
-    QueryPerformanceCounter(&li);
-    return (double)li.QuadPart / (double)liFrequency.QuadPart;
-}
 
 static std::string strJournal;     /* the last Start's */
 

@@ -2,6 +2,8 @@
  * expectation_test.cpp - each demo's journal given back to it as its own
  * expectation file (TOLVANE_EXPECT): the same presses pass; with one line
  * changed, the run fails at that line and ends with TOLVANE_EXPECT_EXITCODE.
+ * And each demo recorded through a library of the tests' own
+ * (TOLVANE_FORWARD), the recording given back answering as it did.
  */
 #include <windows.h>
 
@@ -57,9 +59,11 @@ static std::string LastNote(const std::vector<std::string> &lines)
     return "(no verdict)";
 }
 
-/* tolvane-check.exe (this build's) on an expectation file and a journal:
-   its exit code, what it printed in *pstrOut. */
-static DWORD RunChecker(const std::string &strExpect, const std::string &strJournal, std::string *pstrOut)
+/* tolvane-check.exe (this build's) on an expectation file and a journal
+   (with --compare, two journals): its exit code, what it printed in
+   *pstrOut. */
+static DWORD RunChecker(const std::string &strExpect, const std::string &strJournal, std::string *pstrOut,
+                        const char *szOption = "")
 {
     std::string strOut = strJournal + ".check";
     SECURITY_ATTRIBUTES sa = { sizeof sa, NULL, TRUE };
@@ -71,7 +75,8 @@ static DWORD RunChecker(const std::string &strExpect, const std::string &strJour
     si.dwFlags = STARTF_USESTDHANDLES;
     si.hStdOutput = si.hStdError = hOut;
     PROCESS_INFORMATION pi;
-    std::string strCommand = std::string("\"") + TOLVANE_CHECK_EXE + "\" \"" + strExpect + "\" \"" + strJournal + "\"";
+    std::string strCommand = std::string("\"") + TOLVANE_CHECK_EXE + "\" " + szOption + " \"" + strExpect + "\" \"" +
+                             strJournal + "\"";
     DWORD dwExit = STILL_ACTIVE;
     if (CreateProcessA(NULL, &strCommand[0], NULL, NULL, TRUE, 0, NULL, NULL, &si, &pi)) {
         WaitForSingleObject(pi.hProcess, msExit);
@@ -133,6 +138,45 @@ TEST_P(Expectations, AGoodRunsJournalPassesAndOneLineChangedFailsThere)
     /* The checker, after the run, finds the same line. */
     EXPECT_EQ(1u, RunChecker(strChanged, strGood, &strChecked)) << strChecked;
     EXPECT_NE(std::string::npos, strChecked.find(strMismatch)) << "tolvane-check's report:\n" << strChecked;
+}
+
+/* The presses recorded through forward_target.dll (tests/forward/), which
+   answers values of its own, never 1, with WDOCUMENT_Open scripted to 1 so
+   that the scripts go on (a scripted call is not forwarded); the recording
+   given back answers every call as it did, as tolvane-check --compare
+   finds. */
+TEST_P(Expectations, ARecordingThroughAnotherLibraryGivenBackAnswersTheSame)
+{
+    const DemoDefinition &demo = *GetParam();
+    const Scenario *pScenario = EachButtonOnce(demo);
+    ASSERT_TRUE(pScenario != NULL) << demo.szProgram << " has no EachButtonOnce scenario";
+    char szTests[MAX_PATH];
+    GetModuleFileNameA(NULL, szTests, sizeof szTests);
+    strcpy(strrchr(szTests, '\\') + 1, "forward_target.dll");
+
+    Scenario opening = *pScenario;
+    opening.szResults = "WDOCUMENT_Open=1";
+    std::string strRecorded;
+    SetEnvironmentVariableA("TOLVANE_FORWARD", szTests);
+    DWORD dwExit = RunPresses(demo, opening, NULL, &strRecorded);
+    SetEnvironmentVariableA("TOLVANE_FORWARD", NULL);
+    ASSERT_EQ(0u, dwExit) << "the recording run's exit code";
+    size_t cCalls = 0;
+    for (const std::string &strLine : TextLines(ReadFileBytes(strRecorded))) {
+        if (strLine.compare(0, 1, "#") == 0)
+            continue;
+        cCalls++;
+        bool bOpen = strLine.compare(0, 15, "WDOCUMENT_Open(") == 0;
+        EXPECT_EQ(bOpen, strLine.substr(strLine.rfind(" = ")) == " = 1") << "not the other library's: " << strLine;
+    }
+    EXPECT_GT(cCalls, 1u) << ReadFileBytes(strRecorded);
+
+    std::string strReplayed;
+    EXPECT_EQ(0u, RunPresses(demo, *pScenario, strRecorded.c_str(), &strReplayed)) << "the replay's exit code";
+    std::string strCompared;
+    EXPECT_EQ(0u, RunChecker(strRecorded, strReplayed, &strCompared, "--compare")) << strCompared;
+    EXPECT_NE(std::string::npos, strCompared.find("the " + std::to_string(cCalls) + " calls answered alike"))
+        << strCompared;
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, Expectations, testing::ValuesIn(apDemos),

@@ -128,6 +128,25 @@ jsonl_no_result) opts= code=2 expect=$exact journal=$(printf '%s\n' "$journal_js
                  want='tolvane-check: journal.txt:4: not a call or a note as the JSON journal writes one: neither a note nor a call' ;;
 jsonl_misnamed)  opts= code=2 expect=$exact journal=$(printf '%s\n' "$journal_json" | sed '4s/nAlignment/nAlign/')
                  want='tolvane-check: journal.txt:4: WPARAGRAPH_Align: argument 1 is nAlignment, not "nAlign"' ;;
+# --compare: own.calls is the recording (a forwarded run's journal), journal.txt its replay.
+compare_alike)   opts=--compare code=0 expect=$journal journal=$(printf '%s\n' "$journal" | sed '2d')
+                 want='tolvane-check: the 4 calls answered alike (own.calls, journal.txt)' ;;
+compare_jsonl)   opts=--compare code=0 expect=$journal_json
+                 want='tolvane-check: the 4 calls answered alike (own.calls, journal.txt)' ;;
+compare_answer)  opts=--compare code=1 expect=$journal journal=$(printf '%s\n' "$journal" | sed '2d; s/Align(1) = 1/Align(1) = 0/')
+                 want='the answers differ: of 4 calls paired, 1 answered otherwise and 0 not the same call; 0 only in the recording, 0 only in the replay
+own.calls:4 journal.txt:3: WPARAGRAPH_Align(1) answered 1 recorded, 0 replayed' ;;
+compare_other_call) opts=--compare code=1 expect=$journal journal=$(printf '%s\n' "$journal" | sed 's/Align(1)/Align(2)/')
+                 want='own.calls:4 journal.txt:4: WPARAGRAPH_Align(1) recorded, WPARAGRAPH_Align(2) replayed: not the same call' ;;
+compare_only_recorded) opts=--compare code=1 expect=$journal journal=$(printf '%s\n' "$journal" | sed '$d')
+                 want='of 3 calls paired, 0 answered otherwise and 0 not the same call; 1 only in the recording, 0 only in the replay
+own.calls:5: WDOCUMENT_Close() = 1: only in the recording' ;;
+compare_only_replayed) opts=--compare code=1 expect=$journal journal="$journal
+SPEECH_Close() = 0"
+                 want='1 only in the replay
+journal.txt:6: SPEECH_Close() = 0: only in the replay' ;;
+compare_with_accept) opts='--compare --accept' code=2 expect=$journal
+                 want='tolvane-check: --compare and --accept: one or the other' ;;
 *) echo "check_test: no case $name" >&2; exit 2 ;;
 esac
 

@@ -45,6 +45,17 @@ void MaskExpectPaths(ExpectFile *pFile, std::vector<std::string> *pStore);
    it, with a line saying so, else 0 with the report; on standard output. */
 int CheckReport(const char *szExpect, const ExpectFile *pFile, const char *szJournal, const CheckJournal *pJournal);
 
+/* A call as the text journal writes it, and as the stand-in's notes name
+   it: without its result. */
+std::string CallText(const CheckCall &call);
+std::string CallName(const CheckCall &call);
+
+/* check_compare.cpp: a recording against its replay, call by call; 1 when
+   every call is answered alike, with a line saying so, else 0 with the
+   report; on standard output. */
+int CompareJournals(const char *szRecorded, const CheckJournal *pRecorded, const char *szReplayed,
+                    const CheckJournal *pReplayed);
+
 /* Texts as written in files: a journal's word, and an expectation's pattern
    (each 0 byte a "*", a "*" escaped). */
 std::string QuoteText(const char *sz);

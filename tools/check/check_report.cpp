@@ -51,7 +51,7 @@ static std::string ExpectedWord(const ExpectArg *pArg)
     }
 }
 
-static std::string CallText(const CheckCall &call)
+std::string CallText(const CheckCall &call)
 {
     std::string str(JournalLineSize(call.fn, call.aArg), '\0');
     str.resize(JournalFormatLine(&str[0], call.fn, call.aArg, call.nResult));
@@ -60,8 +60,7 @@ static std::string CallText(const CheckCall &call)
     return str;
 }
 
-/* The call as the stand-in's notes name it: without its result. */
-static std::string CallName(const CheckCall &call)
+std::string CallName(const CheckCall &call)
 {
     std::string str = CallText(call);
     return str.substr(0, str.rfind(" = "));

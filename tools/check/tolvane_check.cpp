@@ -1,8 +1,9 @@
 /*
  * tolvane_check.cpp - tolvane-check [--mask-paths] [--accept] EXPECT JOURNAL:
  * whether a run's journal meets an expectation file (exit 0, or 1 with the
- * report), or with --accept the journal written as the new EXPECT; 2 when
- * it is used wrongly or a file does not read.
+ * report), or with --accept the journal written as the new EXPECT; with
+ * --compare RECORDED REPLAYED, whether two journals' calls were answered
+ * alike; 2 when it is used wrongly or a file does not read.
  */
 #include <errno.h>
 #include <stdio.h>
@@ -13,12 +14,16 @@
 
 static const char szUsage[] =
     "usage: tolvane-check [--mask-paths] [--accept] EXPECT JOURNAL\n"
+    "       tolvane-check [--mask-paths] --compare RECORDED REPLAYED\n"
     "  checks the journal (TOLVANE_JOURNAL's file) against the expectation file:\n"
     "  exit 0 when it meets it, 1 with the calls side by side when it does not,\n"
     "  2 for a wrong use or a file that does not read\n"
     "  --accept      write the journal as the new EXPECT, keeping its lines that\n"
     "                still meet the calls (wildcards, \"...\", \"?\", \"= N\", comments);\n"
     "                made when it is not there yet\n"
+    "  --compare     pair the calls of a recording (a journal of TOLVANE_FORWARD)\n"
+    "                and of its replay in order: exit 0 when each is answered alike,\n"
+    "                1 with each call answered otherwise or only in one of them\n"
     "  --mask-paths  compare the paths in texts by their file names alone\n";
 
 static int Fail(const char *szFormat, const char *sz1, const char *sz2)
@@ -58,14 +63,38 @@ static int ReadWhole(const char *szPath, std::string *pstr, char *szWhy, size_t 
     return 1;
 }
 
+/* --compare: the two journals read, as JOURNAL is. */
+static int Compare(const char *szRecorded, const char *szReplayed, bool bMask)
+{
+    const char *aszPath[2] = { szRecorded, szReplayed };
+    CheckJournal aJournal[2];
+    for (int i = 0; i < 2; i++) {
+        char szWhy[300];
+        std::string strBytes;
+        int nBadLine = 0;
+        bool bMissing;
+        if (!ReadWhole(aszPath[i], &strBytes, szWhy, sizeof szWhy, &bMissing))
+            return Fail("the journal \"%s\": %s", aszPath[i], szWhy);
+        if (!ReadJournal(strBytes, &aJournal[i], &nBadLine, szWhy, sizeof szWhy)) {
+            fprintf(stderr, "tolvane-check: %s:%d: %s\n", aszPath[i], nBadLine, szWhy);
+            return 2;
+        }
+        if (bMask)
+            MaskJournalPaths(&aJournal[i]);
+    }
+    return CompareJournals(szRecorded, &aJournal[0], szReplayed, &aJournal[1]) ? 0 : 1;
+}
+
 int main(int argc, char **argv)
 {
-    bool bAccept = false, bMask = false;
+    bool bAccept = false, bMask = false, bCompare = false;
     const char *aszFile[2];
     int cFiles = 0;
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "--accept") == 0)
             bAccept = true;
+        else if (strcmp(argv[i], "--compare") == 0)
+            bCompare = true;
         else if (strcmp(argv[i], "--mask-paths") == 0)
             bMask = true;
         else if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0) {
@@ -82,8 +111,14 @@ int main(int argc, char **argv)
     }
     if (cFiles != 2) {
         fputs(szUsage, stderr);
-        return Fail("wants two files, EXPECT and JOURNAL%s%s", "", "");
+        return Fail("wants two files, %s%s", bCompare ? "RECORDED and REPLAYED" : "EXPECT and JOURNAL", "");
     }
+    if (bCompare && bAccept) {
+        fputs(szUsage, stderr);
+        return Fail("--compare and --accept%s%s: one or the other", "", "");
+    }
+    if (bCompare)
+        return Compare(aszFile[0], aszFile[1], bMask);
     const char *szExpect = aszFile[0], *szJournal = aszFile[1];
 
     char szWhy[300];
