@@ -46,13 +46,17 @@ int StandinExpectationsMissed(void)
 /* A call begins: the lock is taken, to be held until CallEnd, and *pnResult
    is the result it will answer; answers whether that is scripted.  An
    expectation's result stands over TOLVANE_RESULTS', whose count of the
-   function's calls goes on all the same. */
+   function's calls goes on all the same.  A scripted delay lets go of the
+   lock while it lasts, so that other threads' calls go on. */
 static int CallBegin(enum StandinFunction fn, const union StandinWord *aWord, int *pnResult)
 {
     CallLockEnter();
     JournalCallBegins();
-    int bScripted = ResultsNext(fn, pnResult);
+    int bScripted = 0;
     ExpectCall(fn, aWord, pnResult, &bScripted);
+    unsigned nDelayMs = ResultsNext(fn, aWord, pnResult, &bScripted);
+    if (nDelayMs != 0)
+        CallLockWait(nDelayMs);
     return bScripted;
 }
 

@@ -71,8 +71,12 @@ void ExpectCall(enum StandinFunction fn, const union StandinWord *aArg, int *pnR
 int ExpectFinish(void);
 
 void ResultsParse(const char *szResults);
-/* Whether a result is scripted for the next call of fn, and which. */
-int ResultsNext(int fn, int *pnResult);
+/* The next call of fn, with its arguments: counted, and answered by the
+   entry that fits it, which a note names (*pnResult and *pbScripted set),
+   unless *pbScripted is set already (an expectation's "= N"); with no
+   entry, and not scripted, *pnResult is the default.  Answers how many ms
+   the call is to wait before it goes on, 0 for none. */
+unsigned ResultsNext(enum StandinFunction fn, const union StandinWord *aArg, int *pnResult, int *pbScripted);
 
 /*
  * What acts on a call beyond the journal: for each function of the table,
