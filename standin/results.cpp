@@ -380,8 +380,9 @@ unsigned ResultsNext(enum StandinFunction fn, const union StandinWord *aArg, int
             *pnResult = StandinFunctionTable[fn].nDefault;
         return 0;
     }
+    int bPlain = aiPlain[fn] >= 0 && pEntry == &aEntry[aiPlain[fn]];
     int nValue;
-    if (aiPlain[fn] >= 0 && pEntry == &aEntry[aiPlain[fn]]) {
+    if (bPlain) {
         nValue = pEntry->anValue[nCall < pEntry->cValues ? nCall - 1 : pEntry->cValues - 1];
     } else {
         nValue = pEntry->anValue[pEntry->iNext];
@@ -391,7 +392,11 @@ unsigned ResultsNext(enum StandinFunction fn, const union StandinWord *aArg, int
     if (*pbScripted)
         return 0;   /* an expectation's "= N" answers it */
     *pnResult = nValue;
-    *pbScripted = 1;
+    if (bPlain && pEntry->nDelayMs == 0) {
+        *pbScripted = SCRIPTED;     /* the text journal as it was before entries could say more */
+        return 0;
+    }
+    *pbScripted = SCRIPTED_NOTED;
     if (pEntry->nDelayMs != 0)
         JournalNote("%s: answered %d after %u ms by TOLVANE_RESULTS %s", StandinFunctionTable[fn].szName, nValue,
                     pEntry->nDelayMs, pEntry->szQuoted);

@@ -31,6 +31,7 @@ static char szSnapshotFolder[MAX_PATH];     /* empty: no snapshots */
 static int bQuiet;
 static char *szExpect;
 static int nExpectExitCode;
+static size_t cbMemoryLimit;
 static char szJournalNote[MAX_PATH * 2 + 200];     /* why TOLVANE_JOURNAL was not used, noted once it is known where */
 
 /* Text in Unicode as the ANSI code page has it, which the stand-in's files
@@ -384,6 +385,32 @@ static char *ReadExpect(void)
     return sz;
 }
 
+/* TOLVANE_MEMORY_LIMIT: 1 to 2147483647 bytes, or none. */
+static size_t ReadMemoryLimit(void)
+{
+    char *szSetting = ReadSetting("TOLVANE_MEMORY_LIMIT", NULL);    /* a character the code page lacks is no digit */
+    if (szSetting == NULL)
+        return 0;
+    char szValue[64];
+    size_t cch = strlen(szSetting);
+    lstrcpynA(szValue, szSetting, sizeof szValue);
+    free(szSetting);
+    const char *pch = szValue;
+    while (*pch == ' ' || *pch == '\t')
+        pch++;
+    long long n = 0;
+    const char *pchDigits = pch;
+    while (*pch >= '0' && *pch <= '9' && n <= 2147483647LL)
+        n = n * 10 + (*pch++ - '0');
+    while (*pch == ' ' || *pch == '\t')
+        pch++;
+    if (cch < sizeof szValue && pch != pchDigits && *pch == '\0' && n >= 1 && n <= 2147483647LL)
+        return (size_t)n;
+    JournalNote("TOLVANE_MEMORY_LIMIT: \"%s\" is not a whole number of bytes from 1 to 2147483647: no limit",
+                cch < sizeof szValue ? szValue : "(too long to show)");
+    return 0;
+}
+
 void SettingsConfigure(void)
 {
     ReadJournalFormat(1);
@@ -396,6 +423,7 @@ void SettingsConfigure(void)
     free(szExpect);
     szExpect = ReadExpect();
     nExpectExitCode = ReadExpectExitCode();
+    cbMemoryLimit = ReadMemoryLimit();
 }
 
 const char *ExpectSetting(void)
@@ -421,4 +449,9 @@ const char *SnapshotFolder(void)
 int QuietSetting(void)
 {
     return bQuiet;
+}
+
+size_t MemoryLimitSetting(void)
+{
+    return cbMemoryLimit;
 }

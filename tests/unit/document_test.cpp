@@ -1721,17 +1721,22 @@ TEST(DocumentSnapshots, AFolderThatCannotTakeThemIsNamedAndTheDocumentsAreAsWith
 /* ---- Out of memory ---- */
 
 /* Memory for any one text runs out at 256 KiB, far under what these tests
-   write, as though the machine had no more. */
+   write, as though the machine had no more: TOLVANE_MEMORY_LIMIT, for the
+   stand-in configured after it. */
 struct TextLimit {
-    TextLimit() { cbDocTestTextLimit = 256 * 1024; }
-    ~TextLimit() { cbDocTestTextLimit = 0; }
+    TextLimit() { SetEnvironmentVariableA("TOLVANE_MEMORY_LIMIT", "262144"); }
+    ~TextLimit()
+    {
+        SetEnvironmentVariableA("TOLVANE_MEMORY_LIMIT", NULL);
+        cbDocTextLimit = 0;
+    }
 };
 
 TEST(DocumentMemory, AWriteThatCannotBeKeptAnswers0AndWhatWasWrittenStays)
 {
+    TextLimit limit;
     OutputRun run;
     Start(&run);
-    TextLimit limit;
     ASSERT_EQ(1, WDOCUMENT_Open(0, 0, ""));
     std::string strKept(150000, 'a'), strLost(150000, 'b');
     EXPECT_EQ(1, WTEXT_WriteText(strKept.c_str()));
@@ -1770,7 +1775,7 @@ std::string WriteParagraphs(int cCalls, int cPerCall)
 void ExpectWholeText(const std::string &strPath, std::string strAll)
 {
     std::string strFile = ReadFileBytes(strPath);
-    EXPECT_GT(strFile.size(), cbDocTestTextLimit) << strPath << ": written in one piece, it would not fit";
+    EXPECT_GT(strFile.size(), cbDocTextLimit) << strPath << ": written in one piece, it would not fit";
     RtfDocument doc = ReadRtf(strFile);
     EXPECT_TRUE(doc.bParsed) << strPath << ": " << doc.strProblem;
     std::string strSaved = doc.strText;
@@ -1782,9 +1787,9 @@ void ExpectWholeText(const std::string &strPath, std::string strAll)
 
 TEST(DocumentMemory, ADocumentLargerThanTheMemoryLeftIsSavedWhole)
 {
+    TextLimit limit;
     OutputRun run;
     Start(&run);
-    TextLimit limit;
     ASSERT_EQ(1, WDOCUMENT_Open(0, 0, ""));
     std::string strAll = WriteParagraphs(4000, 1);
     EXPECT_EQ(1, WDOCUMENT_Close());
@@ -1797,10 +1802,10 @@ TEST(DocumentMemory, ADocumentLargerThanTheMemoryLeftIsSnapshotWhole)
 {
     std::string strSnapshots = NewTempPath("snapshots", "");
     SetEnvironmentVariableA("TOLVANE_SNAPSHOTS", strSnapshots.c_str());
+    TextLimit limit;
     OutputRun run;
     Start(&run);
     SetEnvironmentVariableA("TOLVANE_SNAPSHOTS", NULL);
-    TextLimit limit;
     ASSERT_EQ(1, WDOCUMENT_Open(0, 0, ""));
     std::string strAll = WriteParagraphs(4, 1000);
     for (const std::string &strNote : Notes(&run))
