@@ -198,7 +198,7 @@ static int ReadEntry(const char *pch, const char *pchEnd, struct Entry *pEntry)
     const char *pchStop = pch;
     while (pchStop < pchEnd && *pchStop != '(' && *pchStop != '@' && *pchStop != '=')
         pchStop++;
-    if (pchStop == pchEnd || FindOutsideQuotes(pchStop, pchEnd, '=') == NULL) {
+    if (pchStop == pchEnd) {
         JournalNote("TOLVANE_RESULTS: ignoring \"%.*s\": want NAME=VALUE[,VALUE...]", cch, pch);
         return 0;
     }
