@@ -225,6 +225,8 @@ static int ReadEntry(const char *pch, const char *pchEnd, struct Entry *pEntry)
             return 0;
         }
         pEntry->bArguments = 1;
+        pEntry->pattern.pchText = NULL;     /* it would point into the setting, which goes */
+        pEntry->pattern.cchText = 0;
         pchAt = TrimStart(pchPatternEnd, pchEnd);
     }
     const char *pchEquals = FindOutsideQuotes(pchAt, pchEnd, '=');
