@@ -137,15 +137,12 @@ TEST_F(AgentInProcess, ACloseTheScriptFailsLeavesTheCharacterOpen)
     JournalTake(&journal);
     EXPECT_EQ(0, SPEECH_Close());
     EXPECT_TRUE(IsWindow(hCharacter));
-    std::vector<std::string> lines;
-    for (const JournalEntry &entry : JournalTake(&journal))
-        lines.push_back(entry.strLine);
     std::vector<std::string> expected = {
         "# SPEECH_Close: answered 0 by TOLVANE_RESULTS \"SPEECH_Close@1=0\"",
         "# SPEECH_Close: the scripted result 0 stands: the call does nothing",
         "SPEECH_Close() = 0",
     };
-    EXPECT_EQ(expected, lines);
+    EXPECT_EQ(expected, JournalTakeLines(&journal));
     EXPECT_EQ(1, SPEECH_Close());
     EXPECT_FALSE(IsWindow(hCharacter));
 }

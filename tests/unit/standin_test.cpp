@@ -670,16 +670,12 @@ TEST(StandinResults, ADelayedCallLetsTheOtherThreadsCallsGoOn)
 
     EXPECT_EQ(5, nSlow);
     EXPECT_EQ(2000u, nDelayAsked);
-    std::vector<JournalEntry> entries = JournalTake(&journal);
-    std::vector<std::string> lines;
-    for (const JournalEntry &entry : entries)
-        lines.push_back(entry.strLine);
     std::vector<std::string> expected = {
         "# WTEXT_WriteText: answered 5 after 2000 ms by TOLVANE_RESULTS \"WTEXT_WriteText(\\\"slow\\\")=5+2s\"",
         "WTEXT_WriteText(\"fast\") = 1",
         "WTEXT_WriteText(\"slow\") = 5",
     };
-    EXPECT_EQ(expected, lines);
+    EXPECT_EQ(expected, JournalTakeLines(&journal));
 }
 
 /* The table's functions by name, in order. */
