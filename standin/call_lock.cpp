@@ -55,3 +55,15 @@ void CallLockResume(int cHeld)
         EnterCriticalSection(&csCall);
     cCallsHeld = cHeld;
 }
+
+void (*pfnCallLockTestWait)(unsigned nMs);
+
+void CallLockWait(unsigned nMs)
+{
+    int cHeld = CallLockSuspend();
+    if (pfnCallLockTestWait != NULL)
+        pfnCallLockTestWait(nMs);
+    else
+        Sleep(nMs);
+    CallLockResume(cHeld);
+}

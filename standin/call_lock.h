@@ -21,4 +21,9 @@ void CallLockLeave(void);
 int CallLockSuspend(void);
 void CallLockResume(int cHeld);
 
+/* Inside a call, a scripted delay: nMs ms with the lock let go.  Tests set
+   pfnCallLockTestWait to wait as they choose instead. */
+void CallLockWait(unsigned nMs);
+extern void (*pfnCallLockTestWait)(unsigned nMs);
+
 #endif

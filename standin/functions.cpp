@@ -49,13 +49,17 @@ int StandinExpectationsMissed(void)
    is the result it will answer; answers whether that is scripted, and in
    *pnTicket what CallEnd tells the expectations.  An expectation's result
    stands over TOLVANE_RESULTS', whose count of the function's calls goes on
-   all the same. */
+   all the same.  A scripted delay lets go of the lock while it lasts, so
+   that other threads' calls go on. */
 static int CallBegin(enum StandinFunction fn, const union StandinWord *aWord, int *pnResult, int *pnTicket)
 {
     CallLockEnter();
     JournalCallBegins();
-    int bScripted = ResultsNext(fn, pnResult);
+    int bScripted = 0;
     *pnTicket = ExpectCallBegins(fn, aWord, pnResult, &bScripted);
+    unsigned nDelayMs = ResultsNext(fn, aWord, pnResult, &bScripted);
+    if (nDelayMs != 0)
+        CallLockWait(nDelayMs);
     return bScripted;
 }
 

@@ -31,8 +31,9 @@ static char szSnapshotFolder[MAX_PATH];     /* empty: no snapshots */
 static int bQuiet;
 static char *szExpect;
 static int nExpectExitCode;
-static char szJournalNote[MAX_PATH * 2 + 200];
-static char *szForward;     /* why TOLVANE_JOURNAL was not used, noted once it is known where */
+static size_t cbMemoryLimit;
+static char *szForward;
+static char szJournalNote[MAX_PATH * 2 + 200];     /* why TOLVANE_JOURNAL was not used, noted once it is known where */
 
 /* Text in Unicode as the ANSI code page has it, which the stand-in's files
    and its notes are in: 0 when a character is not there, and it shows as
@@ -346,26 +347,42 @@ static int ReadQuiet(void)
     return 1;
 }
 
+/* A setting that should be a whole number from nMin to nMax, blanks around
+   it allowed: 1 and *pn; -1 when unset; 0 when it is not such a number,
+   with szShown (64 bytes) the value as a note shows it. */
+static int ReadWholeNumber(const char *szName, long long nMin, long long nMax, long long *pn, char *szShown)
+{
+    char *szSetting = ReadSetting(szName, NULL);    /* a character the code page lacks is no digit */
+    if (szSetting == NULL)
+        return -1;
+    size_t cch = strlen(szSetting);
+    lstrcpynA(szShown, szSetting, 64);
+    free(szSetting);
+    if (cch < 64) {
+        char *pchEnd;
+        long long n = strtoll(szShown, &pchEnd, 10);
+        while (*pchEnd == ' ' || *pchEnd == '\t')
+            pchEnd++;
+        if (pchEnd != szShown && *pchEnd == '\0' && n >= nMin && n <= nMax) {
+            *pn = n;
+            return 1;
+        }
+    } else {
+        lstrcpynA(szShown, "(too long to show)", 64);
+    }
+    return 0;
+}
+
 /* TOLVANE_EXPECT_EXITCODE: 1 to 255, what every system passes on whole. */
 static int ReadExpectExitCode(void)
 {
-    char *szSetting = ReadSetting("TOLVANE_EXPECT_EXITCODE", NULL);    /* a character the code page lacks is no digit */
-    if (szSetting == NULL)
-        return 0;
-    char szValue[64];
-    size_t cch = strlen(szSetting);
-    lstrcpynA(szValue, szSetting, sizeof szValue);
-    free(szSetting);
-    if (cch < sizeof szValue) {
-        char *pchEnd;
-        long n = strtol(szValue, &pchEnd, 10);
-        while (*pchEnd == ' ' || *pchEnd == '\t')
-            pchEnd++;
-        if (pchEnd != szValue && *pchEnd == '\0' && n >= 1 && n <= 255)
-            return (int)n;
-    }
-    JournalNote("TOLVANE_EXPECT_EXITCODE: \"%s\" is not a whole number from 1 to 255: ignored",
-                cch < sizeof szValue ? szValue : "(too long to show)");
+    long long n;
+    char szShown[64];
+    int nRead = ReadWholeNumber("TOLVANE_EXPECT_EXITCODE", 1, 255, &n, szShown);
+    if (nRead > 0)
+        return (int)n;
+    if (nRead == 0)
+        JournalNote("TOLVANE_EXPECT_EXITCODE: \"%s\" is not a whole number from 1 to 255: ignored", szShown);
     return 0;
 }
 
@@ -444,6 +461,20 @@ static char *ReadForward(void)
     return NULL;
 }
 
+/* TOLVANE_MEMORY_LIMIT: 1 to 2147483647 bytes, or none. */
+static size_t ReadMemoryLimit(void)
+{
+    long long n;
+    char szShown[64];
+    int nRead = ReadWholeNumber("TOLVANE_MEMORY_LIMIT", 1, 2147483647LL, &n, szShown);
+    if (nRead > 0)
+        return (size_t)n;
+    if (nRead == 0)
+        JournalNote("TOLVANE_MEMORY_LIMIT: \"%s\" is not a whole number of bytes from 1 to 2147483647: no limit",
+                    szShown);
+    return 0;
+}
+
 void SettingsConfigure(void)
 {
     ReadJournalFormat(1);
@@ -458,6 +489,7 @@ void SettingsConfigure(void)
     nExpectExitCode = ReadExpectExitCode();
     free(szForward);
     szForward = ReadForward();
+    cbMemoryLimit = ReadMemoryLimit();
 }
 
 const char *ForwardSetting(void)
@@ -488,4 +520,9 @@ const char *SnapshotFolder(void)
 int QuietSetting(void)
 {
     return bQuiet;
+}
+
+size_t MemoryLimitSetting(void)
+{
+    return cbMemoryLimit;
 }

@@ -24,9 +24,10 @@ enum JournalFormat SettingJournalFormat(void);
 /* Names a TOLVANE_JOURNAL_FORMAT it cannot use; reads and checks
    TOLVANE_OUTPUT (and the default folder, when it is unset or cannot be
    used), TOLVANE_SNAPSHOTS, TOLVANE_QUIET, TOLVANE_EXPECT,
-   TOLVANE_EXPECT_EXITCODE and TOLVANE_FORWARD, in that order: a value that
-   cannot be used is named in a note, with the reason and what is used
-   instead; so is a TOLVANE_JOURNAL that SettingJournal could not use. */
+   TOLVANE_EXPECT_EXITCODE, TOLVANE_FORWARD and TOLVANE_MEMORY_LIMIT, in
+   that order: a value that cannot be used is named in a note, with the
+   reason and what is used instead; so is a TOLVANE_JOURNAL that
+   SettingJournal could not use. */
 void SettingsConfigure(void);
 
 /* TOLVANE_OUTPUT: the folder the documents go to, the default one when the
@@ -45,5 +46,9 @@ int ExpectExitCodeSetting(void);
 const char *ForwardSetting(void);
 /* TOLVANE_QUIET: whether the agent stays quiet (no window, no waiting). */
 int QuietSetting(void);
+/* TOLVANE_MEMORY_LIMIT (read last by SettingsConfigure): the bytes any one
+   text of a document may grow to, as if memory ran out there; 0 for no
+   limit. */
+size_t MemoryLimitSetting(void);
 
 #endif

@@ -75,9 +75,22 @@ void ExpectCallEnds(int nTicket, enum StandinFunction fn, const union StandinWor
 void ExpectCallWritten(void);
 int ExpectFinish(void);
 
+/* What a call's bScripted says: 0, the stand-in chose the result;
+   SCRIPTED, a plain TOLVANE_RESULTS entry (NAME=V...) or an expectation's
+   "= N" did, as the JSON journal's "scripted" tells; SCRIPTED_NOTED, an
+   entry with arguments, calls or a delay did, and the text journal says so
+   too: a note names the entry, and the handlers note what follows from the
+   result (an open answered 0 opens nothing...). */
+#define SCRIPTED 1
+#define SCRIPTED_NOTED 2
+
 void ResultsParse(const char *szResults);
-/* Whether a result is scripted for the next call of fn, and which. */
-int ResultsNext(int fn, int *pnResult);
+/* The next call of fn, with its arguments: counted, and answered by the
+   entry that fits it (*pnResult and *pbScripted set; noted as above),
+   unless *pbScripted is set already (an expectation's "= N"); with no
+   entry, and not scripted, *pnResult is the default.  Answers how many ms
+   the call is to wait before it goes on, 0 for none. */
+unsigned ResultsNext(enum StandinFunction fn, const union StandinWord *aArg, int *pnResult, int *pbScripted);
 
 /*
  * What acts on a call beyond the journal: for each function of the table,

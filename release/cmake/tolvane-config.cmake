@@ -52,11 +52,12 @@ endif()
 set(_tolvane_run_test ${CMAKE_CURRENT_LIST_DIR}/tolvane-run-test.cmake)
 
 # tolvane_add_test(NAME name PROGRAM target-or-path EXPECT file
-#                  [RESULTS "NAME=V;..."] [TIMEOUT seconds] [ARGS ...])
+#                  [RESULTS "NAME=V;..."] [EXITCODE code] [TIMEOUT seconds] [ARGS ...])
 # Each run has its folder, <build>/tolvane-tests/<name>, made afresh: the
-# journal, the program's output, its documents.
+# journal, the program's output, its documents.  The program is to end with
+# EXITCODE, 0 unless given.
 function(tolvane_add_test)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME;PROGRAM;EXPECT;TIMEOUT" "RESULTS;ARGS")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME;PROGRAM;EXPECT;TIMEOUT;EXITCODE" "RESULTS;ARGS")
   foreach(required NAME PROGRAM EXPECT)
     if(NOT arg_${required})
       message(FATAL_ERROR "tolvane_add_test: ${required} is missing")
@@ -81,7 +82,7 @@ function(tolvane_add_test)
     -DPROGRAM=${program} -DEXPECT=${expect} -DDLL=${TOLVANE_STANDIN_DLL} -DCHECK=${TOLVANE_CHECK}
     -DFOLDER=${CMAKE_CURRENT_BINARY_DIR}/tolvane-tests/${arg_NAME}
     -DWINE=${TOLVANE_WINE} -DWINEPREFIX=${TOLVANE_WINEPREFIX}
-    "-DRESULTS=${results}" "-DARGS=${args}"
+    "-DRESULTS=${results}" "-DARGS=${args}" "-DEXITCODE=${arg_EXITCODE}"
     -P ${_tolvane_run_test})
   if(arg_TIMEOUT)
     set_tests_properties(${arg_NAME} PROPERTIES TIMEOUT ${arg_TIMEOUT})

@@ -101,6 +101,10 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "the calls were not as ${EXPECT} expects (tolvane-check exit ${status}); "
     "the journal is ${journal}")
 endif()
-if(NOT program_status EQUAL 0)
-  message(FATAL_ERROR "${PROGRAM} ended with exit code ${program_status}; its output is ${FOLDER}/output.txt")
+if(NOT EXITCODE)
+  set(EXITCODE 0)
+endif()
+if(NOT program_status EQUAL EXITCODE)
+  message(FATAL_ERROR "${PROGRAM} ended with exit code ${program_status}, not ${EXITCODE}; "
+    "its output is ${FOLDER}/output.txt")
 endif()

@@ -176,9 +176,6 @@ static void AskQuestion(const struct WAGENT_SetUp_Args *pArgs, int *pnResult, in
 
 static void OpenCharacter(const struct SPEECH_Open_Args *pArgs, int *pnResult, int bScripted)
 {
-    /* An open the script fails opens nothing. */
-    if (bScripted && *pnResult == 0)
-        return;
     AnswerLive(Open(pArgs->szCharacter), pnResult, bScripted);
 }
 
@@ -229,12 +226,24 @@ static void Hide(const struct AGENT_Hide_Args *pArgs, int *pnResult, int bScript
     AnswerLive(Queue(REQUEST_HIDE, pArgs->n1, pArgs->n2, NULL), pnResult, bScripted);
 }
 
+/* A scripted 0 is a call the character did not take, as live with none
+   open: it does nothing (an open opens nothing), quiet or not.  The
+   question's 0 is an answer, which asks nothing either (AskQuestion). */
+static int ScriptedFailure(enum StandinFunction fn, int nResult, int bScripted)
+{
+    if (!bScripted || nResult != 0 || fn == FN_WAGENT_SetUp)
+        return 0;
+    if (bScripted == SCRIPTED_NOTED)
+        JournalNote("%s: the scripted result 0 stands: the call does nothing", StandinFunctionTable[fn].szName);
+    return 1;
+}
+
 /* Each agent function's AgentCall_<name>, made from the table: its handler,
-   unless quiet. */
+   unless quiet or failed by the script. */
 #define AGENT_CALL_AGENT(name, handler) \
     void AgentCall_##name(const struct name##_Args *pArgs, int *pnResult, int bScripted) \
     { \
-        if (!bQuiet) \
+        if (!ScriptedFailure(FN_##name, *pnResult, bScripted) && !bQuiet) \
             handler(pArgs, pnResult, bScripted); \
     }
 #define AGENT_CALL_OPEN(name, handler)

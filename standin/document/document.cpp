@@ -19,6 +19,8 @@
 #include <stddef.h>
 
 #include "standin_internal.h"
+#include "settings.h"
+#include "text_buffer.h"
 #include "model.h"
 #include "open_documents.h"
 #include "arguments.h"
@@ -71,9 +73,17 @@ static int InsertParagraph(struct Document *pDoc, const struct WPARAGRAPH_Insert
     return 1;
 }
 
+/* An open failed by a noted script (SCRIPTED_NOTED) that left no document
+   open: the next call that finds none says why, for the calls after it
+   too. */
+static int nScriptedOpenFailed;
+static int bScriptedOpenFailed;
+
 /* Starts afresh: what was open is dropped unsaved. */
 void DocumentConfigure(void)
 {
+    cbDocTextLimit = MemoryLimitSetting();
+    bScriptedOpenFailed = 0;
     OpenDocumentsReset();
     FilesConfigure();
     SnapshotsConfigure();
@@ -85,12 +95,20 @@ void DocumentConfigure(void)
 static struct Document *DocumentToCall(enum StandinFunction fn, int bEdits, int *pnResult, int bScripted)
 {
     const char *szName = StandinFunctionTable[fn].szName;
-    if (bScripted && *pnResult == 0)
-        return NULL;    /* a scripted failure did nothing */
+    if (bScripted && *pnResult == 0) {
+        if (bScripted == SCRIPTED_NOTED)
+            JournalNote("%s: the scripted result 0 stands: the call does nothing", szName);
+        return NULL;
+    }
     struct Document *pDoc = ActiveDocument();
     if (pDoc == NULL) {
         if (fn == FN_WDOCUMENT_PrintCurrentPage || fn == FN_WDOCUMENT_Close)
             JournalNote("%s: no document is open", szName);
+        else if (bScriptedOpenFailed)
+            JournalNote("%s: no document is open, as WDOCUMENT_Open was answered %d by the script: the call does "
+                        "nothing, nor will the document calls after it until a document is opened", szName,
+                        nScriptedOpenFailed);
+        bScriptedOpenFailed = 0;
         return NULL;
     }
     if (pDoc->bReadOnly && bEdits) {
@@ -117,9 +135,9 @@ static void DocumentCalled(enum StandinFunction fn, struct Document *pDoc, int b
 #define DOCUMENT_CALL_OPEN(name, handler) \
     void DocumentCall_##name(const struct name##_Args *pArgs, int *pnResult, int bScripted) \
     { \
-        if (bScripted && *pnResult == 0) \
-            return; \
         handler(pArgs, pnResult, bScripted); \
+        bScriptedOpenFailed = bScripted == SCRIPTED_NOTED && *pnResult != 1 && ActiveDocument() == NULL; \
+        nScriptedOpenFailed = *pnResult; \
         Snapshot(ActiveDocument()); \
     }
 #define DOCUMENT_CALL_ON(name, handler, bEdits) \

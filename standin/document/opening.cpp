@@ -132,8 +132,12 @@ void OpenCall(const struct WDOCUMENT_Open_Args *pArgs, int *pnResult, int bScrip
 {
     int nFormat = pArgs->nFormat, nReadOnly = pArgs->nReadOnly;
     const char *szPath = pArgs->szFileName;
-    if (bScripted && *pnResult != 1)
-        return;     /* only 1 means open */
+    if (bScripted && *pnResult != 1) {
+        if (bScripted == SCRIPTED_NOTED)
+            JournalNote("WDOCUMENT_Open: the scripted result %d stands: no document is opened (only 1 opens one)",
+                        *pnResult);
+        return;
+    }
     if (nFormat < 0 || nFormat > 2 || nReadOnly < 0 || nReadOnly > 1) {
         Refuse("WDOCUMENT_Open: format %d (0 to 2) or read-only %d (0 or 1) unknown: no document opened",
                nFormat, nReadOnly);

@@ -9,9 +9,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-size_t cbDocTestTextLimit;
+size_t cbDocTextLimit;
 
-int GrowText(char **ppch, size_t *pcchAlloc, size_t cchNeeded)
+static int Grow(char **ppch, size_t *pcchAlloc, size_t cchNeeded, int bLimited)
 {
     if (cchNeeded <= *pcchAlloc)
         return 1;
@@ -21,7 +21,7 @@ int GrowText(char **ppch, size_t *pcchAlloc, size_t cchNeeded)
             return 0;
         cchAlloc *= 2;
     }
-    if (cbDocTestTextLimit != 0 && cchAlloc > cbDocTestTextLimit)
+    if (bLimited && cbDocTextLimit != 0 && cchAlloc > cbDocTextLimit)
         return 0;
     char *pch = (char *)realloc(*ppch, cchAlloc);
     if (pch == NULL)
@@ -29,6 +29,11 @@ int GrowText(char **ppch, size_t *pcchAlloc, size_t cchNeeded)
     *ppch = pch;
     *pcchAlloc = cchAlloc;
     return 1;
+}
+
+int GrowText(char **ppch, size_t *pcchAlloc, size_t cchNeeded)
+{
+    return Grow(ppch, pcchAlloc, cchNeeded, 1);
 }
 
 void BufferFlush(struct Buffer *pBuf)
@@ -53,7 +58,7 @@ void BufferAppend(struct Buffer *pBuf, const char *pch, size_t cch)
             return;
         }
     }
-    if (cch > (size_t)-1 / 2 - pBuf->cch || !GrowText(&pBuf->pch, &pBuf->cchAlloc, pBuf->cch + cch + 1)) {
+    if (cch > (size_t)-1 / 2 - pBuf->cch || !Grow(&pBuf->pch, &pBuf->cchAlloc, pBuf->cch + cch + 1, pBuf->pfnSink == NULL)) {
         pBuf->bFailed = 1;
         return;
     }

@@ -27,9 +27,12 @@ void BufferFlush(struct Buffer *pBuf);
 void BufferFree(struct Buffer *pBuf);
 /* Room for cchNeeded bytes at *ppch, growing by doubling: 0 when memory ran out. */
 int GrowText(char **ppch, size_t *pcchAlloc, size_t cchNeeded);
-/* For tests only, never set by the library: texts (runs, buffers) may not
-   grow beyond this many bytes, as if memory ran out there; 0, no limit.  It
-   shows what running out of memory does without using it all up. */
-extern size_t cbDocTestTextLimit;
+/* TOLVANE_MEMORY_LIMIT, as the documents are configured (tests may set it
+   themselves): texts (runs, buffers) may not grow beyond this many bytes,
+   as if memory ran out there; 0, no limit.  It shows what running out of
+   memory does without using it all up.  A buffer with a sink, which never
+   holds more than a chunk, is not limited: a document is saved whatever the
+   limit. */
+extern size_t cbDocTextLimit;
 
 #endif

@@ -34,6 +34,12 @@ case $case in
         folder=$work/build/tolvane-tests/own_document
         grep -q '^WDOCUMENT_Close() = 1$' "$folder/journal.txt" || { echo "no WDOCUMENT_Close in $folder/journal.txt"; exit 1; }
         [ -f "$folder/documents/Document1.rtf" ] || { echo "no Document1.rtf in $folder/documents"; exit 1; }
+        # The open that RESULTS failed: marked, and the program said why.
+        folder=$work/build/tolvane-tests/own_document_no_document
+        grep -q '^# WDOCUMENT_Open: answered 0 by TOLVANE_RESULTS ' "$folder/journal.txt" &&
+            grep -q '^WDOCUMENT_Open(0, 0, "") = 0$' "$folder/journal.txt" ||
+            { echo "no open answered 0 by TOLVANE_RESULTS in $folder/journal.txt"; exit 1; }
+        grep -q 'no new document' "$folder/output.txt" || { echo "own_document did not say why in $folder/output.txt"; exit 1; }
         ;;
     fails_at_the_changed_line)
         [ $status != 0 ] || { echo "the example's test passed with line $line of its expectation file changed"; exit 1; }

@@ -48,6 +48,14 @@ std::vector<JournalEntry> JournalTake(JournalReader *pReader)
     return entries;
 }
 
+std::vector<std::string> JournalTakeLines(JournalReader *pReader)
+{
+    std::vector<std::string> lines;
+    for (const JournalEntry &entry : JournalTake(pReader))
+        lines.push_back(entry.strLine);
+    return lines;
+}
+
 std::string NewTempPath(const char *szTag, const char *szSuffix)
 {
     static LONG nSerial;

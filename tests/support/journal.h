@@ -53,6 +53,8 @@ struct JournalReader {
 };
 void JournalReaderStart(JournalReader *pReader, const std::string &strPath);
 std::vector<JournalEntry> JournalTake(JournalReader *pReader);
+/* The same lines as written, notes and calls. */
+std::vector<std::string> JournalTakeLines(JournalReader *pReader);
 
 /* A path in the temporary folder that names nothing yet; the second one is
    for a journal. */

@@ -127,6 +127,27 @@ TEST_F(AgentInProcess, ASecondOpenBringsTheSameCharacterBack)
     EXPECT_EQ(0, AGENT_Speak("anyone there?", 1));
 }
 
+/* A close answered 0 by the script leaves the character open (a close that
+   is made is over by the time it returns), and the journal says why. */
+TEST_F(AgentInProcess, ACloseTheScriptFailsLeavesTheCharacterOpen)
+{
+    Configure("SPEECH_Close@1=0");
+    ASSERT_EQ(1, SPEECH_Open("merlin"));
+    HWND hCharacter = NULL;
+    ASSERT_TRUE(WaitUntil([&] { return (hCharacter = AgentWindow(CHARACTER_CLASS)) != NULL; }, msShort));
+    JournalTake(&journal);
+    EXPECT_EQ(0, SPEECH_Close());
+    EXPECT_TRUE(IsWindow(hCharacter));
+    std::vector<std::string> expected = {
+        "# SPEECH_Close: answered 0 by TOLVANE_RESULTS \"SPEECH_Close@1=0\"",
+        "# SPEECH_Close: the scripted result 0 stands: the call does nothing",
+        "SPEECH_Close() = 0",
+    };
+    EXPECT_EQ(expected, JournalTakeLines(&journal));
+    EXPECT_EQ(1, SPEECH_Close());
+    EXPECT_FALSE(IsWindow(hCharacter));
+}
+
 TEST_F(AgentInProcess, AnOpenTheScriptFailsOpensNothing)
 {
     Configure("SPEECH_Open=0,1");

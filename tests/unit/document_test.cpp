@@ -878,6 +878,73 @@ TEST(DocumentResults, AScriptedResultStandsAndAFailureDoesNothing)
     }
 }
 
+/* Entries of every form on one script: what each call answers, what the
+   document holds after, and the notes, which name each injected result and
+   what follows from it (a plain entry's stay as they were: none). */
+TEST(DocumentResults, AnInjectedResultHasTheModelsConsequenceAndIsNamed)
+{
+    static const struct {
+        const char *szResults;
+        int anAnswer[5];            /* open "C:\\missing.doc", open "", write "a", write "b", close */
+        const char *szText;         /* of Document1 after the calls; NULL: none saved */
+        const char *aszNote[6];     /* the journal's notes, in order, less the save's at the close */
+    } cases[] = {
+        { NULL, { 0, 1, 1, 1, 1 }, "ab",
+          { "# WDOCUMENT_Open: C:\\missing.doc not found: no document opened" } },
+        { "WDOCUMENT_Open(_, _, \"*missing*\")=1", { 1, 1, 1, 1, 1 }, "ab",
+          { "# WDOCUMENT_Open: answered 1 by TOLVANE_RESULTS \"WDOCUMENT_Open(_, _, \\\"*missing*\\\")=1\"",
+            "# WDOCUMENT_Open: C:\\missing.doc not found: no document opened",
+            "# WDOCUMENT_Open: the scripted result stands: an empty document missing is opened instead" } },
+        { "WDOCUMENT_Open(_, _, \"\")=0", { 0, 0, 1, 1, 1 }, NULL,
+          { "# WDOCUMENT_Open: C:\\missing.doc not found: no document opened",
+            "# WDOCUMENT_Open: answered 0 by TOLVANE_RESULTS \"WDOCUMENT_Open(_, _, \\\"\\\")=0\"",
+            "# WDOCUMENT_Open: the scripted result 0 stands: no document is opened (only 1 opens one)",
+            "# WTEXT_WriteText: no document is open, as WDOCUMENT_Open was answered 0 by the script: the call does "
+            "nothing, nor will the document calls after it until a document is opened",
+            "# WDOCUMENT_Close: no document is open" } },
+        { "WDOCUMENT_Open@2=2", { 0, 2, 1, 1, 1 }, NULL,
+          { "# WDOCUMENT_Open: C:\\missing.doc not found: no document opened",
+            "# WDOCUMENT_Open: answered 2 by TOLVANE_RESULTS \"WDOCUMENT_Open@2=2\"",
+            "# WDOCUMENT_Open: the scripted result 2 stands: no document is opened (only 1 opens one)",
+            "# WTEXT_WriteText: no document is open, as WDOCUMENT_Open was answered 2 by the script: the call does "
+            "nothing, nor will the document calls after it until a document is opened",
+            "# WDOCUMENT_Close: no document is open" } },
+        { "WTEXT_WriteText@2..=0", { 0, 1, 1, 0, 1 }, "a",
+          { "# WDOCUMENT_Open: C:\\missing.doc not found: no document opened",
+            "# WTEXT_WriteText: answered 0 by TOLVANE_RESULTS \"WTEXT_WriteText@2..=0\"",
+            "# WTEXT_WriteText: the scripted result 0 stands: the call does nothing" } },
+        { "WTEXT_WriteText(\"a\")=7", { 0, 1, 7, 1, 1 }, "ab",
+          { "# WDOCUMENT_Open: C:\\missing.doc not found: no document opened",
+            "# WTEXT_WriteText: answered 7 by TOLVANE_RESULTS \"WTEXT_WriteText(\\\"a\\\")=7\"" } },
+        { "WTEXT_WriteText=0,1", { 0, 1, 0, 1, 1 }, "b",
+          { "# WDOCUMENT_Open: C:\\missing.doc not found: no document opened" } },
+        { "WDOCUMENT_Close=0;WDOCUMENT_Close@1=3", { 0, 1, 1, 1, 3 }, "ab",
+          { "# WDOCUMENT_Open: C:\\missing.doc not found: no document opened",
+            "# WDOCUMENT_Close: answered 3 by TOLVANE_RESULTS \"WDOCUMENT_Close@1=3\"" } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.szResults != NULL ? c.szResults : "(none)");
+        OutputRun run;
+        Start(&run, c.szResults);
+        int anAnswer[5] = { WDOCUMENT_Open(0, 0, "C:\\missing.doc"), WDOCUMENT_Open(0, 0, ""), WTEXT_WriteText("a"),
+                            WTEXT_WriteText("b"), WDOCUMENT_Close() };
+        for (int i = 0; i < 5; i++)
+            EXPECT_EQ(c.anAnswer[i], anAnswer[i]) << "call " << i + 1;
+        std::vector<std::string> expected;
+        for (const char *szNote : c.aszNote)
+            if (szNote != NULL)
+                expected.push_back(szNote);
+        if (c.szText != NULL)
+            expected.push_back("# WDOCUMENT_Close: saved Document1 to " + run.strFolder + "\\Document1.rtf");
+        EXPECT_EQ(expected, Notes(&run));
+        StandinShutdown();
+        if (c.szText == NULL)
+            EXPECT_FALSE(Exists(run.strFolder));
+        else
+            EXPECT_EQ(c.szText, Saved(run).strText);
+    }
+}
+
 TEST(DocumentResults, AScriptedOpenOfAMissingFileOpensAnEmptyOne)
 {
     OutputRun run;
@@ -1721,17 +1788,22 @@ TEST(DocumentSnapshots, AFolderThatCannotTakeThemIsNamedAndTheDocumentsAreAsWith
 /* ---- Out of memory ---- */
 
 /* Memory for any one text runs out at 256 KiB, far under what these tests
-   write, as though the machine had no more. */
+   write, as though the machine had no more: TOLVANE_MEMORY_LIMIT, for the
+   stand-in configured after it. */
 struct TextLimit {
-    TextLimit() { cbDocTestTextLimit = 256 * 1024; }
-    ~TextLimit() { cbDocTestTextLimit = 0; }
+    TextLimit() { SetEnvironmentVariableA("TOLVANE_MEMORY_LIMIT", "262144"); }
+    ~TextLimit()
+    {
+        SetEnvironmentVariableA("TOLVANE_MEMORY_LIMIT", NULL);
+        cbDocTextLimit = 0;
+    }
 };
 
 TEST(DocumentMemory, AWriteThatCannotBeKeptAnswers0AndWhatWasWrittenStays)
 {
+    TextLimit limit;
     OutputRun run;
     Start(&run);
-    TextLimit limit;
     ASSERT_EQ(1, WDOCUMENT_Open(0, 0, ""));
     std::string strKept(150000, 'a'), strLost(150000, 'b');
     EXPECT_EQ(1, WTEXT_WriteText(strKept.c_str()));
@@ -1743,6 +1815,25 @@ TEST(DocumentMemory, AWriteThatCannotBeKeptAnswers0AndWhatWasWrittenStays)
     EXPECT_EQ(1, WTEXT_WriteText("end"));
     EXPECT_EQ(1, WDOCUMENT_Close());
     EXPECT_EQ(strKept + "end", Saved(run).strText);
+}
+
+/* As a person would use it: a limit far under a chunk of the saved RTF
+   fails the write that passes it, and the document is saved all the same. */
+TEST(DocumentMemory, ASmallLimitFailsTheWriteThatPassesItAndTheDocumentIsSaved)
+{
+    SetEnvironmentVariableA("TOLVANE_MEMORY_LIMIT", "64");
+    OutputRun run;
+    Start(&run);
+    SetEnvironmentVariableA("TOLVANE_MEMORY_LIMIT", NULL);
+    ASSERT_EQ(1, WDOCUMENT_Open(0, 0, ""));
+    std::string strKept(40, 'a');
+    EXPECT_EQ(1, WTEXT_WriteText(strKept.c_str()));
+    EXPECT_EQ(0, WTEXT_WriteText(std::string(40, 'b').c_str()));
+    EXPECT_EQ(1, WDOCUMENT_Close());
+    std::vector<std::string> notes = Notes(&run);
+    ASSERT_EQ(2u, notes.size());
+    EXPECT_EQ("# WTEXT_WriteText: out of memory: the text is not written, or not whole", notes[0]);
+    EXPECT_EQ(strKept, Saved(run).strText);
 }
 
 /* Paragraphs written into the open document, cPerCall of them in each of
@@ -1770,7 +1861,7 @@ std::string WriteParagraphs(int cCalls, int cPerCall)
 void ExpectWholeText(const std::string &strPath, std::string strAll)
 {
     std::string strFile = ReadFileBytes(strPath);
-    EXPECT_GT(strFile.size(), cbDocTestTextLimit) << strPath << ": written in one piece, it would not fit";
+    EXPECT_GT(strFile.size(), cbDocTextLimit) << strPath << ": written in one piece, it would not fit";
     RtfDocument doc = ReadRtf(strFile);
     EXPECT_TRUE(doc.bParsed) << strPath << ": " << doc.strProblem;
     std::string strSaved = doc.strText;
@@ -1782,9 +1873,9 @@ void ExpectWholeText(const std::string &strPath, std::string strAll)
 
 TEST(DocumentMemory, ADocumentLargerThanTheMemoryLeftIsSavedWhole)
 {
+    TextLimit limit;
     OutputRun run;
     Start(&run);
-    TextLimit limit;
     ASSERT_EQ(1, WDOCUMENT_Open(0, 0, ""));
     std::string strAll = WriteParagraphs(4000, 1);
     EXPECT_EQ(1, WDOCUMENT_Close());
@@ -1797,10 +1888,10 @@ TEST(DocumentMemory, ADocumentLargerThanTheMemoryLeftIsSnapshotWhole)
 {
     std::string strSnapshots = NewTempPath("snapshots", "");
     SetEnvironmentVariableA("TOLVANE_SNAPSHOTS", strSnapshots.c_str());
+    TextLimit limit;
     OutputRun run;
     Start(&run);
     SetEnvironmentVariableA("TOLVANE_SNAPSHOTS", NULL);
-    TextLimit limit;
     ASSERT_EQ(1, WDOCUMENT_Open(0, 0, ""));
     std::string strAll = WriteParagraphs(4, 1000);
     for (const std::string &strNote : Notes(&run))

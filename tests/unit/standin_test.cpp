@@ -14,6 +14,7 @@
 #include "journal.h"
 #include "json_reader.h"
 #include "rtf_reader.h"
+#include "call_lock.h"
 #include "standin.h"
 #include "tolvane.h"
 
@@ -323,11 +324,12 @@ TEST(StandinJsonJournal, TellsWhichResultsAreScripted)
         { NULL, 14, 1, false },             /* expected, its result left to the stand-in */
         { "x", 0, 3, true },                /* TOLVANE_RESULTS' */
         { NULL, 18, 1, false },             /* among "..." */
+        { "y", 0, 4, true },                /* an entry with arguments */
     };
     JournalReader journal;
     SetEnvironmentVariableA("TOLVANE_JOURNAL_FORMAT", "jsonl");
     SetEnvironmentVariableA("TOLVANE_EXPECT", strExpect.c_str());
-    Configure("WFONT_SetName=3", &journal);
+    Configure("WFONT_SetName=3;WFONT_SetName(\"y\")=4", &journal);
     SetEnvironmentVariableA("TOLVANE_JOURNAL_FORMAT", NULL);
     SetEnvironmentVariableA("TOLVANE_EXPECT", NULL);
     for (const auto &c : cases)
@@ -339,8 +341,8 @@ TEST(StandinJsonJournal, TellsWhichResultsAreScripted)
     for (const auto &j : json)
         if (!j.entry.bNote)
             calls.push_back(j);
-    ASSERT_EQ(4u, calls.size());
-    for (size_t i = 0; i < 4; i++) {
+    ASSERT_EQ(5u, calls.size());
+    for (size_t i = 0; i < 5; i++) {
         ASSERT_TRUE(calls[i].bReadable) << calls[i].entry.strLine << "\n" << calls[i].strWhy;
         EXPECT_EQ(cases[i].szFont != NULL ? "WFONT_SetName" : "WFONT_SetSize", calls[i].entry.strFunction);
         EXPECT_EQ(cases[i].nResult, calls[i].entry.nResult) << calls[i].entry.strLine;
@@ -504,6 +506,20 @@ TEST(StandinResults, ReportAndIgnoreEachBadEntry)
         { "WDOCUMENT_Open=+-1", "# TOLVANE_RESULTS: ignoring \"WDOCUMENT_Open=+-1\": \"+-1\" is not a 32-bit whole number" },
         { "WDOCUMENT_Open=1 2", "# TOLVANE_RESULTS: ignoring \"WDOCUMENT_Open=1 2\": \"1 2\" is not a 32-bit whole number" },
         { "wdocument_open=0", "# TOLVANE_RESULTS: ignoring \"wdocument_open=0\": no function \"wdocument_open\"" },
+        { "Bogus(_)=1", "# TOLVANE_RESULTS: ignoring \"Bogus(_)=1\": no function \"Bogus\"" },
+        { "WDOCUMENT_Open(_, _)=0", "# TOLVANE_RESULTS: ignoring \"WDOCUMENT_Open(_, _)=0\": WDOCUMENT_Open takes 3 arguments, not 2" },
+        { "WDOCUMENT_Open(_, _, 5)=0", "# TOLVANE_RESULTS: ignoring \"WDOCUMENT_Open(_, _, 5)=0\": WDOCUMENT_Open: argument 3 is a text, not a number" },
+        { "WDOCUMENT_Open(_, _, \"x)=0", "# TOLVANE_RESULTS: ignoring \"WDOCUMENT_Open(_, _, \"x)=0\": WDOCUMENT_Open: argument 3: the text does not end: the line is cut short" },
+        { "WDOCUMENT_Open(_, _, \"a=b\")", "# TOLVANE_RESULTS: ignoring \"WDOCUMENT_Open(_, _, \"a=b\")\": want NAME=VALUE[,VALUE...]" },
+        { "WDOCUMENT_Open(_, _, _) 1=0", "# TOLVANE_RESULTS: ignoring \"WDOCUMENT_Open(_, _, _) 1=0\": \"1\" before the \"=\" (want NAME(ARGUMENTS)@CALLS=VALUES)" },
+        { "WDOCUMENT_Open@0=1", "# TOLVANE_RESULTS: ignoring \"WDOCUMENT_Open@0=1\": \"@0\" is not @N, @N..M or @N.. (calls from 1)" },
+        { "WDOCUMENT_Open@5..3=1", "# TOLVANE_RESULTS: ignoring \"WDOCUMENT_Open@5..3=1\": \"@5..3\" is not @N, @N..M or @N.. (calls from 1)" },
+        { "WDOCUMENT_Open@..3=1", "# TOLVANE_RESULTS: ignoring \"WDOCUMENT_Open@..3=1\": \"@..3\" is not @N, @N..M or @N.. (calls from 1)" },
+        { "WDOCUMENT_Open@x=1", "# TOLVANE_RESULTS: ignoring \"WDOCUMENT_Open@x=1\": \"@x\" is not @N, @N..M or @N.. (calls from 1)" },
+        { "WDOCUMENT_Open=1+5", "# TOLVANE_RESULTS: ignoring \"WDOCUMENT_Open=1+5\": \"1+5\" is not a 32-bit whole number" },
+        { "WDOCUMENT_Open=1+61s", "# TOLVANE_RESULTS: ignoring \"WDOCUMENT_Open=1+61s\": the delay \"+61s\" is not a whole number of ms or s, at most 60 s" },
+        { "WDOCUMENT_Open=1+60001ms", "# TOLVANE_RESULTS: ignoring \"WDOCUMENT_Open=1+60001ms\": the delay \"+60001ms\" is not a whole number of ms or s, at most 60 s" },
+        { "WDOCUMENT_Open=1+0.5s", "# TOLVANE_RESULTS: ignoring \"WDOCUMENT_Open=1+0.5s\": the delay \"+0.5s\" is not a whole number of ms or s, at most 60 s" },
     };
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; i++) {
         JournalReader journal;
@@ -518,11 +534,148 @@ TEST(StandinResults, ReportAndIgnoreEachBadEntry)
 TEST(StandinResults, KeepTheGoodEntriesBesideABadOne)
 {
     JournalReader journal;
-    std::vector<JournalEntry> notes = Configure("Bogus=1;WDOCUMENT_Open=0;SPEECH_Open=x;WAGENT_SetUp=3", &journal);
-    EXPECT_EQ(2u, notes.size());
+    std::vector<JournalEntry> notes =
+        Configure("Bogus=1;WDOCUMENT_Open=0;SPEECH_Open=x;WAGENT_SetUp=3;WFONT_SetSize(1, 2)=5;WFONT_SetSize(7)=4", &journal);
+    EXPECT_EQ(3u, notes.size());
     EXPECT_EQ(0, WDOCUMENT_Open(0, 0, ""));
     EXPECT_EQ(1, SPEECH_Open("merlin"));
     EXPECT_EQ(3, WAGENT_SetUp("", 1, 0, "", "", "", "", "", 0, 0));
+    EXPECT_EQ(4, WFONT_SetSize(7));
+}
+
+/* Which entry answers each call, and the note that names it: the first
+   entry with arguments or calls that fits, its values one a call it
+   answers; else the plain one, by the function's count of calls, with no
+   note, as before entries could say more.  A call is WFONT_SetSize(n), or
+   WTEXT_WriteText(sz) when sz is given ("NULL" for a null text). */
+TEST(StandinResults, EachCallIsAnsweredByTheEntryThatFitsItAndNamed)
+{
+    struct Call {
+        const char *szText;
+        int nSize;
+        int nAnswer;
+        const char *szMark;         /* the note before the call's line; NULL: none */
+    };
+    static const struct { const char *szResults; Call aCall[5]; } cases[] = {
+        { "WFONT_SetSize=5,6", { { NULL, 1, 5, NULL }, { NULL, 2, 6, NULL }, { NULL, 3, 6, NULL } } },
+        { "WFONT_SetSize(12)=9,8",
+          { { NULL, 10, 1, NULL },
+            { NULL, 12, 9, "# WFONT_SetSize: answered 9 by TOLVANE_RESULTS \"WFONT_SetSize(12)=9,8\"" },
+            { NULL, 11, 1, NULL },
+            { NULL, 12, 8, "# WFONT_SetSize: answered 8 by TOLVANE_RESULTS \"WFONT_SetSize(12)=9,8\"" },
+            { NULL, 12, 8, "# WFONT_SetSize: answered 8 by TOLVANE_RESULTS \"WFONT_SetSize(12)=9,8\"" } } },
+        { "WFONT_SetSize@2..3=7,8",
+          { { NULL, 1, 1, NULL },
+            { NULL, 1, 7, "# WFONT_SetSize: answered 7 by TOLVANE_RESULTS \"WFONT_SetSize@2..3=7,8\"" },
+            { NULL, 1, 8, "# WFONT_SetSize: answered 8 by TOLVANE_RESULTS \"WFONT_SetSize@2..3=7,8\"" },
+            { NULL, 1, 1, NULL } } },
+        { "WFONT_SetSize@3=-1",
+          { { NULL, 1, 1, NULL }, { NULL, 1, 1, NULL },
+            { NULL, 1, -1, "# WFONT_SetSize: answered -1 by TOLVANE_RESULTS \"WFONT_SetSize@3=-1\"" },
+            { NULL, 1, 1, NULL } } },
+        { "WFONT_SetSize@3..=4",
+          { { NULL, 1, 1, NULL }, { NULL, 1, 1, NULL },
+            { NULL, 1, 4, "# WFONT_SetSize: answered 4 by TOLVANE_RESULTS \"WFONT_SetSize@3..=4\"" },
+            { NULL, 1, 4, "# WFONT_SetSize: answered 4 by TOLVANE_RESULTS \"WFONT_SetSize@3..=4\"" } } },
+        /* the window counts every call of the function, those it passes over too */
+        { "WFONT_SetSize(20)@3=6",
+          { { NULL, 20, 1, NULL }, { NULL, 10, 1, NULL },
+            { NULL, 20, 6, "# WFONT_SetSize: answered 6 by TOLVANE_RESULTS \"WFONT_SetSize(20)@3=6\"" },
+            { NULL, 20, 1, NULL } } },
+        /* a plain entry goes by the function's count, whatever answered the calls between */
+        { "WFONT_SetSize=5,6,7,8;WFONT_SetSize@2=9",
+          { { NULL, 1, 5, NULL },
+            { NULL, 1, 9, "# WFONT_SetSize: answered 9 by TOLVANE_RESULTS \"WFONT_SetSize@2=9\"" },
+            { NULL, 1, 7, NULL }, { NULL, 1, 8, NULL } } },
+        /* the first that fits, in the order written */
+        { "WFONT_SetSize@2..=3;WFONT_SetSize(20)=4",
+          { { NULL, 20, 4, "# WFONT_SetSize: answered 4 by TOLVANE_RESULTS \"WFONT_SetSize(20)=4\"" },
+            { NULL, 20, 3, "# WFONT_SetSize: answered 3 by TOLVANE_RESULTS \"WFONT_SetSize@2..=3\"" },
+            { NULL, 10, 3, "# WFONT_SetSize: answered 3 by TOLVANE_RESULTS \"WFONT_SetSize@2..=3\"" } } },
+        { "WFONT_SetSize(20)=4;WFONT_SetSize@2..=3",
+          { { NULL, 10, 1, NULL },
+            { NULL, 20, 4, "# WFONT_SetSize: answered 4 by TOLVANE_RESULTS \"WFONT_SetSize(20)=4\"" },
+            { NULL, 10, 3, "# WFONT_SetSize: answered 3 by TOLVANE_RESULTS \"WFONT_SetSize@2..=3\"" } } },
+        /* a quoted text may hold ; = @ ) and quotes */
+        { "WTEXT_WriteText(\"a;b=c@d)\\\"\")=3;WFONT_SetSize=2",
+          { { "a;b=c@d)\"", 0, 3, "# WTEXT_WriteText: answered 3 by TOLVANE_RESULTS \"WTEXT_WriteText(\\\"a;b=c@d)\\\\\\\"\\\")=3\"" },
+            { "a;b=c@d)", 0, 1, NULL }, { NULL, 1, 2, NULL } } },
+        { "WTEXT_WriteText(NULL)=4",
+          { { "NULL", 0, 4, "# WTEXT_WriteText: answered 4 by TOLVANE_RESULTS \"WTEXT_WriteText(NULL)=4\"" },
+            { "", 0, 1, NULL } } },
+        { "WTEXT_WriteText(\"\\*\")=5;WTEXT_WriteText(\"*x\")=6",
+          { { "*", 0, 5, "# WTEXT_WriteText: answered 5 by TOLVANE_RESULTS \"WTEXT_WriteText(\\\"\\\\*\\\")=5\"" },
+            { "ab", 0, 1, NULL },
+            { "abx", 0, 6, "# WTEXT_WriteText: answered 6 by TOLVANE_RESULTS \"WTEXT_WriteText(\\\"*x\\\")=6\"" } } },
+        { "WFONT_SetSize=2+1ms",
+          { { NULL, 1, 2, "# WFONT_SetSize: answered 2 after 1 ms by TOLVANE_RESULTS \"WFONT_SetSize=2+1ms\"" } } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.szResults);
+        JournalReader journal;
+        EXPECT_TRUE(Configure(c.szResults, &journal).empty());
+        for (size_t i = 0; i < 5 && (c.aCall[i].szText != NULL || c.aCall[i].nSize != 0); i++) {
+            const Call &call = c.aCall[i];
+            int nAnswer = call.szText == NULL ? WFONT_SetSize(call.nSize)
+                          : WTEXT_WriteText(strcmp(call.szText, "NULL") == 0 ? NULL : call.szText);
+            EXPECT_EQ(call.nAnswer, nAnswer) << "call " << i + 1;
+            std::vector<JournalEntry> entries = JournalTake(&journal);
+            std::vector<std::string> notes;
+            for (const JournalEntry &entry : entries)
+                if (entry.bNote)
+                    notes.push_back(entry.strLine);
+            EXPECT_EQ(call.szMark != NULL ? std::vector<std::string>{ call.szMark } : std::vector<std::string>(), notes)
+                << "call " << i + 1;
+        }
+    }
+}
+
+/* The test's wait for a scripted delay: it says it is waiting, and waits
+   to be let go. */
+static HANDLE hInDelay, hDelayOver;
+static unsigned nDelayAsked;
+static void WaitAsTheTestSays(unsigned nMs)
+{
+    nDelayAsked = nMs;
+    SetEvent(hInDelay);
+    WaitForSingleObject(hDelayOver, 30000);
+}
+
+static DWORD WINAPI WriteSlowly(LPVOID pvResult)
+{
+    *(int *)pvResult = WTEXT_WriteText("slow");
+    return 0;
+}
+
+/* A call held by its delay lets go of the call lock: another thread's call
+   goes through meanwhile, and is journaled first. */
+TEST(StandinResults, ADelayedCallLetsTheOtherThreadsCallsGoOn)
+{
+    JournalReader journal;
+    EXPECT_TRUE(Configure("WTEXT_WriteText(\"slow\")=5+2s", &journal).empty());
+    hInDelay = CreateEventA(NULL, TRUE, FALSE, NULL);
+    hDelayOver = CreateEventA(NULL, TRUE, FALSE, NULL);
+    pfnCallLockTestWait = WaitAsTheTestSays;
+    int nSlow = 0;
+    HANDLE hThread = CreateThread(NULL, 0, WriteSlowly, &nSlow, 0, NULL);
+    ASSERT_TRUE(hThread != NULL);
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(hInDelay, 30000));
+    EXPECT_EQ(1, WTEXT_WriteText("fast"));
+    SetEvent(hDelayOver);
+    WaitForSingleObject(hThread, 30000);
+    pfnCallLockTestWait = NULL;
+    CloseHandle(hThread);
+    CloseHandle(hInDelay);
+    CloseHandle(hDelayOver);
+
+    EXPECT_EQ(5, nSlow);
+    EXPECT_EQ(2000u, nDelayAsked);
+    std::vector<std::string> expected = {
+        "# WTEXT_WriteText: answered 5 after 2000 ms by TOLVANE_RESULTS \"WTEXT_WriteText(\\\"slow\\\")=5+2s\"",
+        "WTEXT_WriteText(\"fast\") = 1",
+        "WTEXT_WriteText(\"slow\") = 5",
+    };
+    EXPECT_EQ(expected, JournalTakeLines(&journal));
 }
 
 /* The table's functions by name, in order. */
@@ -690,6 +843,18 @@ TEST(StandinSettings, EachBadValueIsNamedAndWhatIsUsedInstead)
         { "TOLVANE_JOURNAL_FORMAT", " jsonl", "# TOLVANE_JOURNAL_FORMAT: \" jsonl\" is neither", "", 1, strDefault },
         { "TOLVANE_JOURNAL_FORMAT", std::string(100, 'j'),
           "# TOLVANE_JOURNAL_FORMAT: \"(too long to show)\" is neither", "", 1, strDefault },
+        { "TOLVANE_MEMORY_LIMIT", "4096", "", "", 1, strDefault },
+        { "TOLVANE_MEMORY_LIMIT", " 262144 ", "", "", 1, strDefault },
+        { "TOLVANE_MEMORY_LIMIT", "2147483647", "", "", 1, strDefault },
+        { "TOLVANE_MEMORY_LIMIT", "0",
+          "# TOLVANE_MEMORY_LIMIT: \"0\" is not a whole number of bytes from 1 to 2147483647: no limit", "", 1,
+          strDefault },
+        { "TOLVANE_MEMORY_LIMIT", "64k", "# TOLVANE_MEMORY_LIMIT: \"64k\" is not", ": no limit", 1, strDefault },
+        { "TOLVANE_MEMORY_LIMIT", "-1", "# TOLVANE_MEMORY_LIMIT: \"-1\" is not", ": no limit", 1, strDefault },
+        { "TOLVANE_MEMORY_LIMIT", "2147483648", "# TOLVANE_MEMORY_LIMIT: \"2147483648\" is not", ": no limit", 1,
+          strDefault },
+        { "TOLVANE_MEMORY_LIMIT", std::string(100, '9'), "# TOLVANE_MEMORY_LIMIT: \"(too long to show)\" is not",
+          ": no limit", 1, strDefault },
         { "TOLVANE_OUTPUT", strGood, "", "", 1, strGood },
         { "TOLVANE_OUTPUT", strGoodSlash, "", "", 1, strGoodSlash.substr(0, strGoodSlash.size() - 1) },
         { "TOLVANE_OUTPUT", strFile,
@@ -722,6 +887,7 @@ TEST(StandinSettings, EachBadValueIsNamedAndWhatIsUsedInstead)
         StandinConfigure(NULL, strJournal.c_str());
         SetEnvironmentVariableA("TOLVANE_OUTPUT", NULL);
         SetEnvironmentVariableA("TOLVANE_JOURNAL_FORMAT", NULL);
+        SetEnvironmentVariableA("TOLVANE_MEMORY_LIMIT", NULL);
         SetEnvironmentVariableA("TOLVANE_QUIET", "1");
 
         JournalReader journal;
