@@ -258,7 +258,7 @@ static void AppendDrawingWords(struct Buffer *pOut, const struct Drawing *pDrawi
         AppendColour(pOut, pDrawing->crLine, 0);
         Append(pOut, " ");
         AppendPoints(pOut, pDrawing->nLineWidth);
-        Append(pOut, " points");
+        Append(pOut, pDrawing->nLineWidth == DOC_TWIPS_PER_POINT ? " point" : " points");
     }
     if (pDrawing->bShadow)
         AppendWord(pOut, &bFirst, "shadow");
