@@ -2,8 +2,9 @@
  * dump.cpp - a document in words and as JSON, and the first place two
  * documents differ.  The words for numbers come from the tables that give
  * them their meaning (rtf_words.cpp's attributes, the standard colours, the
- * shapes' names); the few mappings only a reader needs are here.  Sizes and
- * positions are in points, as the calls take them.
+ * shapes' names); the few mappings only a reader needs are here.  In
+ * words, sizes and positions are in points, as the calls take them; in
+ * JSON, whole numbers of the model's own units (twips, half points).
  */
 #include "dump.h"
 
@@ -42,10 +43,15 @@ static const char *ItemInstruction(const struct DocItem *pItem)
     return pItem->szInstr != NULL ? pItem->szInstr : "";
 }
 
-static const char *FontName(const struct Document *pDoc, int iFont)
+/* A font's name is the bytes it was given: those of its character set's
+   code page, unless they are UTF-8 (ASCII, mostly). */
+static const char *FontName(const struct Document *pDoc, int iFont, unsigned *pnCodePage)
 {
-    return iFont >= 0 && iFont < pDoc->cFonts && pDoc->aFonts[iFont].szName != NULL ? pDoc->aFonts[iFont].szName
-                                                                                     : "(no font)";
+    *pnCodePage = 0;
+    if (iFont < 0 || iFont >= pDoc->cFonts || pDoc->aFonts[iFont].szName == NULL)
+        return "(no font)";
+    *pnCodePage = DocCharSetCodePage(pDoc->aFonts[iFont].nCharSet);
+    return pDoc->aFonts[iFont].szName;
 }
 
 /* ---- Words for the model's numbers ---- */
@@ -145,6 +151,41 @@ static void AppendQuotedString(struct Buffer *pOut, const char *sz, int bJson)
     AppendQuoted(pOut, sz, strlen(sz), bJson, 0);
 }
 
+static int IsUtf8(const char *pch, const char *pchEnd)
+{
+    while (pch < pchEnd) {
+        const char *pchChar = pch;
+        if (Utf8Next(&pch, pchEnd) == 0xfffd && (pch - pchChar != 3 || memcmp(pchChar, "\xef\xbf\xbd", 3) != 0))
+            return 0;
+    }
+    return 1;
+}
+
+/* The font's name in UTF-8, in quotes for JSON. */
+static void AppendFontName(struct Buffer *pOut, const struct Document *pDoc, int iFont, int bJson)
+{
+    unsigned nCodePage;
+    const char *szName = FontName(pDoc, iFont, &nCodePage);
+    size_t cch = strlen(szName);
+    if (IsUtf8(szName, szName + cch)) {
+        if (bJson)
+            AppendQuoted(pOut, szName, cch, 1, 0);
+        else
+            BufferAppend(pOut, szName, cch);
+        return;
+    }
+    struct Buffer name;
+    memset(&name, 0, sizeof name);
+    BufferAppendFromCodePage(&name, nCodePage != 0 ? nCodePage : 1252, szName, cch);
+    if (bJson)
+        AppendQuoted(pOut, name.pch != NULL ? name.pch : "", name.cch, 1, 0);
+    else
+        BufferAppend(pOut, name.pch != NULL ? name.pch : "", name.cch);
+    if (name.bFailed)
+        pOut->bFailed = 1;
+    BufferFree(&name);
+}
+
 /* ---- In words ---- */
 
 /* Words are parted by ", ": the comparison takes them apart there. */
@@ -160,7 +201,8 @@ static void AppendWord(struct Buffer *pOut, int *pbFirst, const char *szWord)
 static void AppendFormatWords(struct Buffer *pOut, const struct Document *pDoc, const struct CharFormat *pcf)
 {
     int bFirst = 1;
-    AppendWord(pOut, &bFirst, FontName(pDoc, pcf->iFont));
+    AppendWord(pOut, &bFirst, NULL);
+    AppendFontName(pOut, pDoc, pcf->iFont, 0);
     BufferPrintf(pOut, pcf->nHalfPoints % 2 ? " %d.5" : " %d", pcf->nHalfPoints / 2);
     if (pcf->crColour != DOC_AUTOMATIC_COLOUR) {
         AppendWord(pOut, &bFirst, "colour ");
@@ -373,8 +415,8 @@ void DumpText(const struct Document *pDoc, struct Buffer *pOut)
 static void AppendJsonFormat(struct Buffer *pOut, const struct Document *pDoc, const struct CharFormat *pcf)
 {
     Append(pOut, "{\"font\":");
-    AppendQuotedString(pOut, FontName(pDoc, pcf->iFont), 1);
-    BufferPrintf(pOut, pcf->nHalfPoints % 2 ? ",\"size\":%d.5" : ",\"size\":%d", pcf->nHalfPoints / 2);
+    AppendFontName(pOut, pDoc, pcf->iFont, 1);
+    BufferPrintf(pOut, ",\"halfPoints\":%d", pcf->nHalfPoints);
     Append(pOut, ",\"colour\":");
     AppendColour(pOut, pcf->crColour, 1);
     const char *szName = pcf->crColour != DOC_AUTOMATIC_COLOUR ? DocColourName(pcf->crColour) : NULL;
@@ -393,10 +435,10 @@ static void AppendJsonFormat(struct Buffer *pOut, const struct Document *pDoc, c
     Append(pOut, "}");
 }
 
-static void AppendJsonPoints(struct Buffer *pOut, const char *szName, int nTwips)
+/* JSON has the model's own units, whole numbers: twips and half points. */
+static void AppendJsonTwips(struct Buffer *pOut, const char *szName, int nTwips)
 {
-    BufferPrintf(pOut, ",\"%s\":", szName);
-    AppendPoints(pOut, nTwips);
+    BufferPrintf(pOut, ",\"%sTwips\":%d", szName, nTwips);
 }
 
 static void AppendJsonDrawing(struct Buffer *pOut, const struct Drawing *pDrawing)
@@ -412,12 +454,12 @@ static void AppendJsonDrawing(struct Buffer *pOut, const struct Drawing *pDrawin
             BufferPrintf(pOut, "%s\"", szName);
         BufferPrintf(pOut, ",\"shapeType\":%d", pDrawing->nShapeType);
     }
-    AppendJsonPoints(pOut, "width", pDrawing->cx);
-    AppendJsonPoints(pOut, "height", pDrawing->cy);
+    AppendJsonTwips(pOut, "width", pDrawing->cx);
+    AppendJsonTwips(pOut, "height", pDrawing->cy);
     BufferPrintf(pOut, ",\"inline\":%s", pDrawing->bInline ? "true" : "false");
     if (!pDrawing->bInline) {
-        AppendJsonPoints(pOut, "x", pDrawing->xLeft);
-        AppendJsonPoints(pOut, "y", pDrawing->yTop);
+        AppendJsonTwips(pOut, "x", pDrawing->xLeft);
+        AppendJsonTwips(pOut, "y", pDrawing->yTop);
         BufferPrintf(pOut, ",\"wrap\":\"%s\"", WORD(aszWrap, (int)pDrawing->wrap));
     }
     if (pDrawing->bFilled) {
@@ -427,7 +469,7 @@ static void AppendJsonDrawing(struct Buffer *pOut, const struct Drawing *pDrawin
     if (pDrawing->bLine) {
         Append(pOut, ",\"line\":");
         AppendColour(pOut, pDrawing->crLine, 1);
-        AppendJsonPoints(pOut, "lineWidth", pDrawing->nLineWidth);
+        AppendJsonTwips(pOut, "lineWidth", pDrawing->nLineWidth);
     }
     BufferPrintf(pOut, ",\"shadow\":%s", pDrawing->bShadow ? "true" : "false");
 }
@@ -475,16 +517,15 @@ static void AppendJsonParagraph(struct Buffer *pOut, const struct Document *pDoc
                  ppf->bKeepTogether ? "true" : "false", ppf->bKeepWithNext ? "true" : "false",
                  WORD(aszWidow, ppf->nWidowControl));
     if (ppf->bBox) {
-        Append(pOut, ",\"box\":{\"left\":");
-        AppendPoints(pOut, ppf->xLeft);
-        AppendJsonPoints(pOut, "width", ppf->cxWidth);
+        BufferPrintf(pOut, ",\"box\":{\"leftTwips\":%d", ppf->xLeft);
+        AppendJsonTwips(pOut, "width", ppf->cxWidth);
         BufferPrintf(pOut, ",\"border\":\"%s\",\"borderColour\":", WORD(aszBorder, ppf->nBorderStyle));
         AppendColour(pOut, ppf->crBorder, 1);
         Append(pOut, ",\"shading\":");
         AppendColour(pOut, ppf->crShading, 1);
         BufferPrintf(pOut, ",\"shadow\":%s", ppf->bBoxShadow ? "true" : "false");
-        AppendJsonPoints(pOut, "padAcross", ppf->nPadX);
-        AppendJsonPoints(pOut, "padDown", ppf->nPadY);
+        AppendJsonTwips(pOut, "padAcross", ppf->nPadX);
+        AppendJsonTwips(pOut, "padDown", ppf->nPadY);
         Append(pOut, "}");
     }
     Append(pOut, ",\"mark\":");
