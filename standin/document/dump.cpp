@@ -165,22 +165,19 @@ static int IsUtf8(const char *pch, const char *pchEnd)
 static void AppendFontName(struct Buffer *pOut, const struct Document *pDoc, int iFont, int bJson)
 {
     unsigned nCodePage;
-    const char *szName = FontName(pDoc, iFont, &nCodePage);
-    size_t cch = strlen(szName);
-    if (IsUtf8(szName, szName + cch)) {
-        if (bJson)
-            AppendQuoted(pOut, szName, cch, 1, 0);
-        else
-            BufferAppend(pOut, szName, cch);
-        return;
-    }
+    const char *pch = FontName(pDoc, iFont, &nCodePage);
+    size_t cch = strlen(pch);
     struct Buffer name;
     memset(&name, 0, sizeof name);
-    BufferAppendFromCodePage(&name, nCodePage != 0 ? nCodePage : 1252, szName, cch);
+    if (!IsUtf8(pch, pch + cch)) {
+        BufferAppendFromCodePage(&name, nCodePage != 0 ? nCodePage : 1252, pch, cch);
+        pch = name.pch != NULL ? name.pch : "";
+        cch = name.cch;
+    }
     if (bJson)
-        AppendQuoted(pOut, name.pch != NULL ? name.pch : "", name.cch, 1, 0);
+        AppendQuoted(pOut, pch, cch, 1, 0);
     else
-        BufferAppend(pOut, name.pch != NULL ? name.pch : "", name.cch);
+        BufferAppend(pOut, pch, cch);
     if (name.bFailed)
         pOut->bFailed = 1;
     BufferFree(&name);

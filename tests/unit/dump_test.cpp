@@ -20,6 +20,7 @@
 #include "document/text_buffer.h"
 #include "journal.h"
 #include "json_reader.h"
+#include "picture_bytes.h"
 #include "rtf_reader.h"
 #include "standin.h"
 #include "tolvane.h"
@@ -89,16 +90,6 @@ std::string Body(const std::string &strDump)
 {
     size_t i = strDump.find('\n');
     return i == std::string::npos ? "" : strDump.substr(i + 1);
-}
-
-std::string Png(int cx, int cy)
-{
-    std::string str("\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR", 16);
-    for (int n : { cx, cy })
-        for (int nShift = 24; nShift >= 0; nShift -= 8)
-            str += (char)(n >> nShift);
-    str += std::string("\x08\x02\x00\x00\x00\x00\x00\x00\x00", 9);
-    return str;
 }
 
 std::string strPicture;     /* a PNG file of 40 x 30 pixels, for the drawings' case */
