@@ -355,13 +355,19 @@ static int HasFormat(const struct DocItem *pItem)
     return pItem->kind != ITEM_DRAWING && pItem->kind != ITEM_KEPT;
 }
 
+static void AppendSettingsWords(struct Buffer *pOut, const struct Document *pDoc)
+{
+    BufferPrintf(pOut, "%s view, hyphenation %s, widow control %s, spelling %s", WORD(aszView, pDoc->nViewKind),
+                 pDoc->bHyphenate ? "on" : "off", pDoc->bWidowControl ? "on" : "off",
+                 pDoc->bCheckSpelling ? "checked" : "not checked");
+}
+
 static void AppendDocumentWords(struct Buffer *pOut, const struct Document *pDoc)
 {
     Append(pOut, "document ");
     AppendQuotedString(pOut, pDoc->szTitle, 0);
-    BufferPrintf(pOut, ": %s view, hyphenation %s, widow control %s, spelling %s", WORD(aszView, pDoc->nViewKind),
-                 pDoc->bHyphenate ? "on" : "off", pDoc->bWidowControl ? "on" : "off",
-                 pDoc->bCheckSpelling ? "checked" : "not checked");
+    Append(pOut, ": ");
+    AppendSettingsWords(pOut, pDoc);
 }
 
 /* The paragraph mark's format, shown where it tells: in an empty
@@ -753,15 +759,14 @@ int DumpCompare(const struct Document *pA, const struct Document *pB, struct Buf
     memset(&pair, 0, sizeof pair);
     memset(&lines, 0, sizeof lines);
     int bDiffer = 0;
-    AppendDocumentWords(&pair.a, pA);
-    AppendDocumentWords(&pair.b, pB);
-    /* The title names the file read, not what it holds. */
-    const char *pchA = pair.a.pch != NULL ? strstr(pair.a.pch, "\": ") : NULL;
-    const char *pchB = pair.b.pch != NULL ? strstr(pair.b.pch, "\": ") : NULL;
-    if (pchA != NULL && pchB != NULL && strcmp(pchA, pchB) != 0) {
+    /* The settings, not the title, which names the file read. */
+    AppendSettingsWords(&pair.a, pA);
+    AppendSettingsWords(&pair.b, pB);
+    if (!PairSame(&pair)) {
         bDiffer = 1;
         Append(pOut, "the documents' settings: ");
-        AppendLines(pOut, &pair);
+        AppendWordsAgainst(pOut, &pair);
+        Append(pOut, "\n");
     }
     int cParas = pA->cParas < pB->cParas ? pA->cParas : pB->cParas;
     for (int iPara = 0; !bDiffer && iPara < cParas; iPara++)

@@ -6,8 +6,8 @@
  * and nothing left out, and writing that again gives the same
  * bytes.  The same file cut short (at a point that depends on its bytes, so
  * that a finding comes back) reads as far as it goes.  The dump of what it
- * reads (dump.h) is whole in words and in JSON that reads back, the same as
- * itself, and compared with the cut one without harm.  Each text read lies
+ * reads (dump.h) is whole UTF-8 in words and as JSON, the same as itself,
+ * and compared with the cut one without harm.  Each text read lies
  * in a heap block of exactly its size, so AddressSanitizer sees a byte more.
  */
 #include <stdint.h>
@@ -19,7 +19,6 @@
 #include "fuzz_check.h"
 #include "fuzz_utf8.h"
 #include "dump.h"
-#include "json_reader.h"
 #include "model.h"
 #include "rtf_kept.h"
 #include "rtf_read.h"
@@ -226,13 +225,18 @@ static void CheckDump(const struct Document *pDoc, const struct Document *pOther
     memset(&other, 0, sizeof other);
     DumpText(pDoc, &text);
     FUZZ_CHECK(!text.bFailed && text.cch > 0 && IsUtf8(text.pch, text.cch), "the dump in words is not whole UTF-8");
+    /* JSON: whole UTF-8, every control character escaped, a paragraph a
+       line (its form is the unit tests'; reading it here would double the
+       target's cost). */
     DumpJson(pDoc, &json);
-    JsonValue value;
-    std::string strWhy;
-    FUZZ_CHECK(!json.bFailed && ParseJson(std::string(json.pch, json.cch), &value, &strWhy)
-                   && JsonMember(value, "paragraphs") != NULL
-                   && JsonMember(value, "paragraphs")->items.size() == (size_t)pDoc->cParas,
-               "the dump as JSON does not read: %s", strWhy.c_str());
+    FUZZ_CHECK(!json.bFailed && IsUtf8(json.pch, json.cch), "the dump as JSON is not whole UTF-8");
+    size_t cLines = 0;
+    for (size_t i = 0; i < json.cch; i++) {
+        FUZZ_CHECK((unsigned char)json.pch[i] >= 0x20 || json.pch[i] == '\n', "byte 0x%02x in the JSON at %zu",
+                   (unsigned char)json.pch[i], i);
+        cLines += json.pch[i] == '\n';
+    }
+    FUZZ_CHECK(cLines == (size_t)pDoc->cParas + 2, "%zu lines of JSON for %d paragraphs", cLines, pDoc->cParas);
     FUZZ_CHECK(DumpCompare(pDoc, pDoc, &same) == 0 && same.cch == 0, "a document differs from itself: %.200s",
                same.pch);
     int bDiffer = DumpCompare(pDoc, pOther, &other);
