@@ -15,8 +15,9 @@ struct Buffer;
 void DumpText(const struct Document *pDoc, struct Buffer *pOut);
 /* The same as one JSON object, a paragraph a line. */
 void DumpJson(const struct Document *pDoc, struct Buffer *pOut);
-/* 0 when the two hold the same.  Else 1, and the first paragraph and item
-   that differ, how, and the two lines of their dumps, in pOut. */
+/* 0 when the two hold the same (their titles aside).  Else 1, and in pOut
+   the first paragraph and item that differ and how, with the item's two
+   lines of the dumps. */
 int DumpCompare(const struct Document *pA, const struct Document *pB, struct Buffer *pOut);
 
 #endif
