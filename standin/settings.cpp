@@ -21,13 +21,14 @@
 /* Room left in a path for a document's own name, "Document12-print3.rtf" and
    longer titles. */
 #define NAME_ROOM 40
-/* Room in a snapshot's path (at most MAX_PATH * 2 bytes) for "\<title>.rtf"
+/* Room in a snapshot's path (at most MAX_PATH * 2 bytes) for "\<title>.json"
    and the temporary name: a title is at most MAX_PATH bytes, its NUL
    included. */
 #define SNAPSHOT_NAME_ROOM (1 + MAX_PATH + 4)
 
 static char szOutputFolder[MAX_PATH];
 static char szSnapshotFolder[MAX_PATH];     /* empty: no snapshots */
+static enum SnapshotFormat nSnapshotFormat;
 static int bQuiet;
 static char *szExpect;
 static int nExpectExitCode;
@@ -114,23 +115,54 @@ char *SettingResults(void)
     return ReadSetting("TOLVANE_RESULTS", NULL);
 }
 
+/* A setting that is one of a few words, in any case: the value of its
+   word; nUnset when it is unset, and also when it is no word of the list,
+   which *pbKnown says. */
+struct SettingWord {
+    const char *szWord;
+    int nValue;
+};
+static int SettingWordValue(const char *szSetting, const struct SettingWord *aWords, size_t cWords, int nUnset,
+                            int *pbKnown)
+{
+    *pbKnown = szSetting == NULL;
+    for (size_t i = 0; !*pbKnown && i < cWords; i++)
+        if (_stricmp(szSetting, aWords[i].szWord) == 0) {
+            *pbKnown = 1;
+            return aWords[i].nValue;
+        }
+    return nUnset;
+}
+
 /* TOLVANE_JOURNAL_FORMAT: a word, in any case.  The note on anything else
    waits for the journal to be open, in SettingsConfigure. */
 static enum JournalFormat ReadJournalFormat(int bNote)
 {
-    static const struct { const char *szWord; enum JournalFormat nFormat; } aWord[] = {
-        { "text", JOURNAL_TEXT }, { "jsonl", JOURNAL_JSONL },
-    };
+    static const struct SettingWord aWord[] = { { "text", JOURNAL_TEXT }, { "jsonl", JOURNAL_JSONL } };
     char *szSetting = ReadSetting("TOLVANE_JOURNAL_FORMAT", NULL);   /* a character the code page lacks is no word */
-    enum JournalFormat nFormat = JOURNAL_TEXT;
-    int bKnown = szSetting == NULL;
-    for (size_t i = 0; !bKnown && i < sizeof aWord / sizeof aWord[0]; i++)
-        if (_stricmp(szSetting, aWord[i].szWord) == 0) {
-            nFormat = aWord[i].nFormat;
-            bKnown = 1;
-        }
+    int bKnown;
+    enum JournalFormat nFormat =
+        (enum JournalFormat)SettingWordValue(szSetting, aWord, sizeof aWord / sizeof aWord[0], JOURNAL_TEXT, &bKnown);
     if (!bKnown && bNote)
         JournalNote("TOLVANE_JOURNAL_FORMAT: \"%s\" is neither text nor jsonl: the journal is text",
+                    strlen(szSetting) < 64 ? szSetting : "(too long to show)");
+    free(szSetting);
+    return nFormat;
+}
+
+/* TOLVANE_SNAPSHOT_FORMAT: rtf (or unset), dump or json, in any case;
+   anything else is named, and the snapshots are RTF. */
+static enum SnapshotFormat ReadSnapshotFormat(void)
+{
+    static const struct SettingWord aWord[] = {
+        { "rtf", SNAPSHOT_RTF }, { "dump", SNAPSHOT_DUMP }, { "json", SNAPSHOT_JSON },
+    };
+    char *szSetting = ReadSetting("TOLVANE_SNAPSHOT_FORMAT", NULL);
+    int bKnown;
+    enum SnapshotFormat nFormat =
+        (enum SnapshotFormat)SettingWordValue(szSetting, aWord, sizeof aWord / sizeof aWord[0], SNAPSHOT_RTF, &bKnown);
+    if (!bKnown)
+        JournalNote("TOLVANE_SNAPSHOT_FORMAT: \"%s\" is none of rtf, dump and json: snapshots are RTF",
                     strlen(szSetting) < 64 ? szSetting : "(too long to show)");
     free(szSetting);
     return nFormat;
@@ -483,6 +515,7 @@ void SettingsConfigure(void)
     szJournalNote[0] = '\0';
     ReadOutputFolder();
     ReadSnapshotFolder();
+    nSnapshotFormat = ReadSnapshotFormat();
     bQuiet = ReadQuiet();
     free(szExpect);
     szExpect = ReadExpect();
@@ -525,4 +558,9 @@ int QuietSetting(void)
 size_t MemoryLimitSetting(void)
 {
     return cbMemoryLimit;
+}
+
+enum SnapshotFormat SnapshotFormatSetting(void)
+{
+    return nSnapshotFormat;
 }

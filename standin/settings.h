@@ -23,11 +23,11 @@ enum JournalFormat SettingJournalFormat(void);
 
 /* Names a TOLVANE_JOURNAL_FORMAT it cannot use; reads and checks
    TOLVANE_OUTPUT (and the default folder, when it is unset or cannot be
-   used), TOLVANE_SNAPSHOTS, TOLVANE_QUIET, TOLVANE_EXPECT,
-   TOLVANE_EXPECT_EXITCODE, TOLVANE_FORWARD and TOLVANE_MEMORY_LIMIT, in
-   that order: a value that cannot be used is named in a note, with the
-   reason and what is used instead; so is a TOLVANE_JOURNAL that
-   SettingJournal could not use. */
+   used), TOLVANE_SNAPSHOTS, TOLVANE_SNAPSHOT_FORMAT, TOLVANE_QUIET,
+   TOLVANE_EXPECT, TOLVANE_EXPECT_EXITCODE, TOLVANE_FORWARD and
+   TOLVANE_MEMORY_LIMIT, in that order: a value that cannot be used is named
+   in a note, with the reason and what is used instead; so is a
+   TOLVANE_JOURNAL that SettingJournal could not use. */
 void SettingsConfigure(void);
 
 /* TOLVANE_OUTPUT: the folder the documents go to, the default one when the
@@ -35,6 +35,9 @@ void SettingsConfigure(void);
 const char *OutputFolder(void);
 /* TOLVANE_SNAPSHOTS: the folder of the snapshots; empty for none. */
 const char *SnapshotFolder(void);
+/* TOLVANE_SNAPSHOT_FORMAT: what a snapshot is written as. */
+enum SnapshotFormat { SNAPSHOT_RTF, SNAPSHOT_DUMP, SNAPSHOT_JSON };
+enum SnapshotFormat SnapshotFormatSetting(void);
 /* TOLVANE_EXPECT: the expectation file's path as given, NULL when unset
    (the file is tried as it is read, in expect.cpp). */
 const char *ExpectSetting(void);

@@ -42,6 +42,11 @@ endif()
 set(TOLVANE_CHECK "${_tolvane_prefix}/tools/tolvane-check.exe" CACHE FILEPATH
   "tolvane-check that tolvane_add_test runs on each journal (a .exe runs under Wine off Windows)")
 
+# The reader of documents that DUMP asserts with: TOLVANE_DOC names another
+# (one built for this machine, say); otherwise the package's Windows one.
+set(TOLVANE_DOC "${_tolvane_prefix}/tools/tolvane-doc.exe" CACHE FILEPATH
+  "tolvane-doc that tolvane_add_test's DUMP runs on the saved document (a .exe runs under Wine off Windows)")
+
 # Off Windows the programs run under Wine, in a prefix of this build's own.
 if(NOT CMAKE_HOST_WIN32)
   find_program(TOLVANE_WINE NAMES wine wine-stable)
@@ -52,12 +57,15 @@ endif()
 set(_tolvane_run_test ${CMAKE_CURRENT_LIST_DIR}/tolvane-run-test.cmake)
 
 # tolvane_add_test(NAME name PROGRAM target-or-path EXPECT file
+#                  [DUMP file [DOCUMENT title]]
 #                  [RESULTS "NAME=V;..."] [EXITCODE code] [TIMEOUT seconds] [ARGS ...])
 # Each run has its folder, <build>/tolvane-tests/<name>, made afresh: the
 # journal, the program's output, its documents.  The program is to end with
-# EXITCODE, 0 unless given.
+# EXITCODE, 0 unless given.  With DUMP, the document it saved as
+# <title>.rtf (DOCUMENT, Document1 unless given) must also hold what the
+# file says, in tolvane-doc's words: the run's own is dump.txt.
 function(tolvane_add_test)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME;PROGRAM;EXPECT;TIMEOUT;EXITCODE" "RESULTS;ARGS")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME;PROGRAM;EXPECT;DUMP;DOCUMENT;TIMEOUT;EXITCODE" "RESULTS;ARGS")
   foreach(required NAME PROGRAM EXPECT)
     if(NOT arg_${required})
       message(FATAL_ERROR "tolvane_add_test: ${required} is missing")
@@ -72,6 +80,15 @@ function(tolvane_add_test)
     get_filename_component(program ${arg_PROGRAM} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_BINARY_DIR})
   endif()
   get_filename_component(expect ${arg_EXPECT} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  set(dump)
+  if(arg_DUMP)
+    get_filename_component(dump ${arg_DUMP} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  elseif(arg_DOCUMENT)
+    message(FATAL_ERROR "tolvane_add_test(${arg_NAME}): DOCUMENT names the document that DUMP asserts; DUMP is missing")
+  endif()
+  if(NOT arg_DOCUMENT)
+    set(arg_DOCUMENT Document1)
+  endif()
   if(NOT CMAKE_HOST_WIN32 AND NOT TOLVANE_WINE)
     message(FATAL_ERROR "tolvane_add_test(${arg_NAME}): no Wine to run the program with (set TOLVANE_WINE)")
   endif()
@@ -83,6 +100,7 @@ function(tolvane_add_test)
     -DFOLDER=${CMAKE_CURRENT_BINARY_DIR}/tolvane-tests/${arg_NAME}
     -DWINE=${TOLVANE_WINE} -DWINEPREFIX=${TOLVANE_WINEPREFIX}
     "-DRESULTS=${results}" "-DARGS=${args}" "-DEXITCODE=${arg_EXITCODE}"
+    -DDUMP=${dump} -DDOC=${TOLVANE_DOC} "-DDOCUMENT=${arg_DOCUMENT}"
     -P ${_tolvane_run_test})
   if(arg_TIMEOUT)
     set_tests_properties(${arg_NAME} PROPERTIES TIMEOUT ${arg_TIMEOUT})

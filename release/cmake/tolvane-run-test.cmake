@@ -82,6 +82,7 @@ endforeach()
 
 run(${FOLDER}/output.txt ${PROGRAM} ${args})
 set(program_status ${status})
+set(program_wine ${WINE})     # the checker's part below may clear WINE
 
 # The checker: a Windows one runs as the program did, a host one natively
 # on the files' own paths.  It starts beside the expectation file, so that
@@ -107,4 +108,53 @@ endif()
 if(NOT program_status EQUAL EXITCODE)
   message(FATAL_ERROR "${PROGRAM} ended with exit code ${program_status}, not ${EXITCODE}; "
     "its output is ${FOLDER}/output.txt")
+endif()
+
+# DUMP: the saved document in words, by tolvane-doc as the checker runs,
+# against the file; a miss names the file's first line that differs.
+if(NOT DUMP)
+  return()
+endif()
+set(document ${FOLDER}/documents/${DOCUMENT}.rtf)
+if(NOT EXISTS ${document})
+  message(FATAL_ERROR "${PROGRAM} saved no ${DOCUMENT}.rtf for ${DUMP} to assert (in ${FOLDER}/documents)")
+endif()
+set(doc_command ${DOC})
+if(program_wine AND DOC MATCHES "\\.[Ee][Xx][Ee]$")
+  set(WINE ${program_wine})
+  as_windows(document ${document})
+  set(doc_command ${WINE} ${DOC})
+endif()
+set(dumped ${FOLDER}/dump.txt)
+execute_process(COMMAND ${doc_command} ${document} INPUT_FILE /dev/null OUTPUT_FILE ${dumped} ERROR_VARIABLE err
+  RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "tolvane-doc could not read ${document} (exit ${status}): ${err}")
+endif()
+file(READ ${DUMP} want)
+file(READ ${dumped} got)
+string(REPLACE "\r\n" "\n" want "${want}")
+if(NOT want STREQUAL got)
+  # The first line that differs, counted from 1.
+  set(line 1)
+  set(same_so_far 1)
+  while(same_so_far)
+    string(FIND "${want}" "\n" want_end)
+    string(FIND "${got}" "\n" got_end)
+    string(SUBSTRING "${want}" 0 ${want_end} want_line)
+    string(SUBSTRING "${got}" 0 ${got_end} got_line)
+    if(NOT want_line STREQUAL got_line OR want_end EQUAL -1 OR got_end EQUAL -1)
+      set(same_so_far 0)
+      break()
+    endif()
+    math(EXPR want_end "${want_end} + 1")
+    math(EXPR got_end "${got_end} + 1")
+    string(SUBSTRING "${want}" ${want_end} -1 want)
+    string(SUBSTRING "${got}" ${got_end} -1 got)
+    math(EXPR line "${line} + 1")
+  endwhile()
+  get_filename_component(dump_name ${DUMP} NAME)
+  message(FATAL_ERROR "${dump_name}:${line}: the saved ${DOCUMENT}.rtf differs\n"
+    "  expected: ${want_line}\n  got:      ${got_line}\n"
+    "The whole dump is ${dumped}: copy it over ${DUMP} to take the document as it is.")
 endif()

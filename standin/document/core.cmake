@@ -4,4 +4,4 @@
 # others'.  Paths are from standin/.
 set(DOCUMENT_CORE_SOURCES document/model.cpp document/text_buffer.cpp document/code_pages.cpp
   document/rtf_words.cpp document/rtf_write.cpp document/rtf_read.cpp document/rtf_kept.cpp document/rtf_fallback.cpp
-  document/picture.cpp)
+  document/picture.cpp document/standard_colours.cpp document/reading.cpp document/dump.cpp)

@@ -12,6 +12,7 @@
 
 #include "model.h"
 #include "rtf_words.h"
+#include "standard_colours.h"
 #include "open_documents.h"
 #include "arguments.h"
 
@@ -145,19 +146,11 @@ int SetFontSize(struct Document *pDoc, const struct WFONT_SetSize_Args *pArgs, c
     return 1;
 }
 
-/* The sixteen standard colours, in the order of a 4-bit palette. */
-static const DocColour acrStandard[16] = {
-    DOC_RGB(0, 0, 0), DOC_RGB(128, 0, 0), DOC_RGB(0, 128, 0), DOC_RGB(128, 128, 0),
-    DOC_RGB(0, 0, 128), DOC_RGB(128, 0, 128), DOC_RGB(0, 128, 128), DOC_RGB(192, 192, 192),
-    DOC_RGB(128, 128, 128), DOC_RGB(255, 0, 0), DOC_RGB(0, 255, 0), DOC_RGB(255, 255, 0),
-    DOC_RGB(0, 0, 255), DOC_RGB(255, 0, 255), DOC_RGB(0, 255, 255), DOC_RGB(255, 255, 255),
-};
-
 int SetColourIndex(struct Document *pDoc, const struct WFONT_SetColourIndex_Args *pArgs, const char *szName)
 {
     if (pArgs->nIndex < 0 || pArgs->nIndex > 15)
         return Refuse("%s: colour index %d is not 0 to 15: colour unchanged", szName, pArgs->nIndex);
-    pDoc->cf.crColour = acrStandard[pArgs->nIndex];
+    pDoc->cf.crColour = DocStandardColour(pArgs->nIndex);
     return 1;
 }
 

@@ -17,18 +17,9 @@
 #include "text_buffer.h"
 #include "code_pages.h"
 #include "rtf_read.h"
+#include "reading.h"
 #include "open_documents.h"
 #include "arguments.h"
-
-static int IsRtf(const char *pch, size_t cb)
-{
-    size_t i = 0;
-    if (cb >= 3 && memcmp(pch, "\xef\xbb\xbf", 3) == 0)
-        i = 3;
-    while (i < cb && (pch[i] == ' ' || pch[i] == '\r' || pch[i] == '\n' || pch[i] == '\t'))
-        i++;
-    return cb - i >= 5 && memcmp(pch + i, "{\\rtf", 5) == 0;
-}
 
 /* The last part of a path, after its folders. */
 static const char *FileNamePart(const char *szPath)
@@ -85,36 +76,24 @@ static struct Document *ReadDocument(const char *szPath, int nFormat, const char
         }
         return NULL;
     }
-    int bRtf = nFormat != 2 && IsRtf(pch, cb);
-    if (nFormat == 1 && !bRtf) {
-        free(pch);
-        Refuse("WDOCUMENT_Open: %s is not an RTF document: no document opened", szPath);
-        return NULL;
-    }
-    struct Buffer text;
-    memset(&text, 0, sizeof text);
-    if (!bRtf && !DocPlainText(pch, cb, &text)) {
-        free(pch);
-        BufferFree(&text);
-        Refuse("WDOCUMENT_Open: %s is neither an RTF document nor plain text: no document opened", szPath);
-        return NULL;
-    }
-    struct Document *pDoc = text.bFailed ? NULL : NewDocument(szTitle);
+    struct Document *pDoc = NewDocument(szTitle);
     if (pDoc == NULL) {
         free(pch);
-        BufferFree(&text);
         Refuse("WDOCUMENT_Open: out of memory reading %s", szPath);
         return NULL;
     }
-    int cDropped = 0;
+    int bRtf = 0, cDropped = 0;
     struct RtfUnknownCodePage unknownCodePage = { 0, 0, 0 };
-    int bRead = bRtf ? RtfRead(pDoc, pch, cb, &cDropped, &unknownCodePage)
-                     : DocWriteText(pDoc, text.pch != NULL ? text.pch : "", text.cch);
+    enum DocReadResult result = DocReadBytes(pDoc, pch, cb, nFormat, &bRtf, &cDropped, &unknownCodePage);
     free(pch);
-    BufferFree(&text);
-    if (!bRead) {
+    if (result != DOC_READ_OK) {
         DocFree(pDoc);      /* a part of it, saved, would pass for the whole */
-        Refuse("WDOCUMENT_Open: out of memory reading %s: no document opened", szPath);
+        if (result == DOC_READ_NOT_RTF)
+            Refuse("WDOCUMENT_Open: %s is not an RTF document: no document opened", szPath);
+        else if (result == DOC_READ_NO_TEXT)
+            Refuse("WDOCUMENT_Open: %s is neither an RTF document nor plain text: no document opened", szPath);
+        else
+            Refuse("WDOCUMENT_Open: out of memory reading %s: no document opened", szPath);
         return NULL;
     }
     if (!bRtf && nFormat == 0)

@@ -63,6 +63,14 @@ static void AppendDrawingObject(struct Buffer *pBuf, const struct Drawing *pDraw
     BufferPrintf(pBuf, "}");
 }
 
+const char *RtfShapeName(int nShapeType)
+{
+    for (size_t i = 0; i < sizeof aShapes / sizeof aShapes[0]; i++)
+        if (aShapes[i].nShapeType == nShapeType)
+            return aShapes[i].szName;
+    return NULL;
+}
+
 void RtfAppendShapeFallback(struct Buffer *pBuf, const struct Drawing *pDrawing, int nId)
 {
     const char *szName = "shape", *szDrawing = NULL;

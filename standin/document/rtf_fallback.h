@@ -8,6 +8,9 @@
 struct Buffer;
 struct Drawing;
 
+/* The name of an RTF shape type we draw ("five-pointed star"), NULL for
+   another. */
+const char *RtfShapeName(int nShapeType);
 /* nId numbers the document's drawings. */
 void RtfAppendShapeFallback(struct Buffer *pBuf, const struct Drawing *pDrawing, int nId);
 

@@ -229,26 +229,29 @@ const struct RtfWord *RtfWordFor(enum RtfWordKind kind, int nField, int nValue)
 
 /* The character format's flag and value fields, each where the format
    holds it, with the attribute of WFONT_SetOnOff that turns it on to
-   nValue (0: none does); a field two attributes set stands once for each. */
+   nValue (0: none does) and the word that names it on (NULL: the
+   underline's kinds, which are named by kind); a field two attributes set
+   stands once for each. */
 static const struct {
     int nField;
     size_t ofsField;
     int nAttribute, nValue;
+    const char *szWord;
 } aFormatFields[] = {
-    { RF_BOLD, offsetof(struct CharFormat, bBold), 1, 1 },
-    { RF_ITALIC, offsetof(struct CharFormat, bItalic), 2, 1 },
-    { RF_UNDERLINE, offsetof(struct CharFormat, nUnderline), 3, UL_SINGLE },
-    { RF_UNDERLINE, offsetof(struct CharFormat, nUnderline), 4, UL_DOUBLE },
-    { RF_STRIKE, offsetof(struct CharFormat, bStrike), 5, 1 },
-    { RF_SHADOW, offsetof(struct CharFormat, bShadow), 6, 1 },
-    { RF_OUTLINE, offsetof(struct CharFormat, bOutline), 7, 1 },
-    { RF_SMALL_CAPS, offsetof(struct CharFormat, bSmallCaps), 8, 1 },
-    { RF_CAPS, offsetof(struct CharFormat, bCaps), 9, 1 },
-    { RF_SCRIPT, offsetof(struct CharFormat, nScript), 10, 1 },
-    { RF_SCRIPT, offsetof(struct CharFormat, nScript), 11, 2 },
-    { RF_HIDDEN, offsetof(struct CharFormat, bHidden), 12, 1 },
-    { RF_KERNING, offsetof(struct CharFormat, bKerning), 0, 1 },
-    { RF_NO_PROOF, offsetof(struct CharFormat, bNoProof), 0, 1 },
+    { RF_BOLD, offsetof(struct CharFormat, bBold), 1, 1, "bold" },
+    { RF_ITALIC, offsetof(struct CharFormat, bItalic), 2, 1, "italic" },
+    { RF_UNDERLINE, offsetof(struct CharFormat, nUnderline), 3, UL_SINGLE, NULL },
+    { RF_UNDERLINE, offsetof(struct CharFormat, nUnderline), 4, UL_DOUBLE, NULL },
+    { RF_STRIKE, offsetof(struct CharFormat, bStrike), 5, 1, "strikethrough" },
+    { RF_SHADOW, offsetof(struct CharFormat, bShadow), 6, 1, "shadow" },
+    { RF_OUTLINE, offsetof(struct CharFormat, bOutline), 7, 1, "outline" },
+    { RF_SMALL_CAPS, offsetof(struct CharFormat, bSmallCaps), 8, 1, "small capitals" },
+    { RF_CAPS, offsetof(struct CharFormat, bCaps), 9, 1, "capitals" },
+    { RF_SCRIPT, offsetof(struct CharFormat, nScript), 10, 1, "superscript" },
+    { RF_SCRIPT, offsetof(struct CharFormat, nScript), 11, 2, "subscript" },
+    { RF_HIDDEN, offsetof(struct CharFormat, bHidden), 12, 1, "hidden" },
+    { RF_KERNING, offsetof(struct CharFormat, bKerning), 0, 1, "kerning" },
+    { RF_NO_PROOF, offsetof(struct CharFormat, bNoProof), 0, 1, "no proof" },
 };
 
 #define C_FORMAT_FIELDS (sizeof aFormatFields / sizeof aFormatFields[0])
@@ -286,4 +289,16 @@ int *RtfParagraphField(struct ParaFormat *ppf, int nField)
     case RP_WIDOW_CONTROL: return &ppf->nWidowControl;
     default: return NULL;
     }
+}
+
+int RtfFormatWords(const struct CharFormat *pcf, const char **apszWords, int cMax)
+{
+    int cWords = 0;
+    for (size_t i = 0; i < C_FORMAT_FIELDS && cWords < cMax; i++) {
+        int nValue = *FieldOf((struct CharFormat *)pcf, i);
+        if (aFormatFields[i].szWord != NULL && nValue != 0
+            && (nValue == aFormatFields[i].nValue || aFormatFields[i].nField != RF_SCRIPT))
+            apszWords[cWords++] = aFormatFields[i].szWord;
+    }
+    return cWords;
 }

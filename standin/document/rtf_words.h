@@ -59,6 +59,11 @@ int *RtfFormatField(struct CharFormat *pcf, int nField);
    in *pnValue what it sets it to when on; NULL for a number it does not
    know.  Read from the same table as RtfFormatField. */
 int *RtfAttributeField(struct CharFormat *pcf, int nAttribute, int *pnValue);
+/* The words of the flags and scripts that are on in the format ("bold",
+   "superscript"), in the table's order, at most cMax (RTF_FORMAT_WORDS
+   is room for all): how many. */
+#define RTF_FORMAT_WORDS 16
+int RtfFormatWords(const struct CharFormat *pcf, const char **apszWords, int cMax);
 /* The paragraph format's field (RP_PAGE_BREAK_BEFORE to RP_WIDOW_CONTROL). */
 struct ParaFormat;
 int *RtfParagraphField(struct ParaFormat *ppf, int nField);

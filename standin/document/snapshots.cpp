@@ -1,7 +1,8 @@
 /*
  * snapshots.cpp - TOLVANE_SNAPSHOTS: after each call that reaches an open
  * document, what that document holds is written as RTF to "<title>.rtf" in
- * the folder the setting names, over the one before, so that a tour can
+ * the folder the setting names (or, as TOLVANE_SNAPSHOT_FORMAT says, in
+ * words to "<title>.txt" or as JSON to "<title>.json"), over the one before, so that a tour can
  * show each document as it stands after each press.  The journal and the
  * saved documents stay as they are without it: the file is written whole
  * and moved over the last one (whole_file.cpp), so a reader (or a kill)
@@ -19,6 +20,8 @@
 #include "settings.h"
 #include "model.h"
 #include "whole_file.h"
+#include "rtf_write.h"
+#include "dump.h"
 
 /* The settings leave room in a snapshot's path for a title of MAX_PATH bytes. */
 static_assert(DOC_MAX_TITLE <= MAX_PATH, "a title is longer than a snapshot's path has room for");
@@ -51,10 +54,16 @@ void Snapshot(const struct Document *pDoc)
         return;
     }
     RemoveLeftTemporaries(szSnapshotFolder, &nSweptAt);    /* unnoted: the journal is as without snapshots */
+    /* By TOLVANE_SNAPSHOT_FORMAT's values. */
+    static const struct { DocumentWriter *pfnWrite; const char *szExtension; } aFormats[] = {
+        { RtfWrite, "rtf" }, { DumpText, "txt" }, { DumpJson, "json" },
+    };
+    int nFormat = SnapshotFormatSetting();
     char szPath[MAX_PATH * 2];
-    snprintf(szPath, sizeof szPath, "%s\\%s.rtf", szSnapshotFolder, pDoc->szTitle);
+    snprintf(szPath, sizeof szPath, "%s\\%s.%s", szSnapshotFolder, pDoc->szTitle, aFormats[nFormat].szExtension);
     DWORD dwError;
-    if (!WriteWholeFile(pDoc, szSnapshotFolder, szPath, sizeof szPath, NULL, NULL, &dwError)) {
+    if (!WriteWholeFileAs(aFormats[nFormat].pfnWrite, pDoc, szSnapshotFolder, szPath, sizeof szPath, NULL, NULL,
+                          &dwError)) {
         if (dwError == 0)
             GiveUp("out of memory writing into", ERROR_NOT_ENOUGH_MEMORY);
         else

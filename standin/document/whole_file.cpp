@@ -101,6 +101,12 @@ static int Failed(const char *szTemp, const char *szFailed, DWORD dwError, char 
 int WriteWholeFile(const struct Document *pDoc, const char *szFolder, char *szPath, size_t cchPath,
                    FileNextName *pfnNextName, void *pvNextName, DWORD *pdwError)
 {
+    return WriteWholeFileAs(RtfWrite, pDoc, szFolder, szPath, cchPath, pfnNextName, pvNextName, pdwError);
+}
+
+int WriteWholeFileAs(DocumentWriter *pfnWrite, const struct Document *pDoc, const char *szFolder, char *szPath,
+                     size_t cchPath, FileNextName *pfnNextName, void *pvNextName, DWORD *pdwError)
+{
     char szTemp[MAX_PATH * 2];
     struct FileSink sink = { INVALID_HANDLE_VALUE, 0 };
     sink.hFile = CreateTemporary(szFolder, szTemp, sizeof szTemp, &sink.dwError);
@@ -111,7 +117,7 @@ int WriteWholeFile(const struct Document *pDoc, const char *szFolder, char *szPa
     memset(&rtf, 0, sizeof rtf);
     rtf.pfnSink = WriteToFile;
     rtf.pvSink = &sink;
-    RtfWrite(pDoc, &rtf);
+    pfnWrite(pDoc, &rtf);
     BufferFlush(&rtf);
     int bOutOfMemory = rtf.bFailed && sink.dwError == 0;
     int bWritten = !rtf.bFailed && FlushFileBuffers(sink.hFile);

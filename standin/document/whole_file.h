@@ -17,6 +17,11 @@ typedef int FileNextName(void *pvNextName, char *szPath, size_t cchPath);
    or the final one), *pdwError says why, 0 when memory ran out. */
 int WriteWholeFile(const struct Document *pDoc, const char *szFolder, char *szPath, size_t cchPath,
                    FileNextName *pfnNextName, void *pvNextName, DWORD *pdwError);
+/* The same with another writer than RtfWrite (a dump, dump.h). */
+struct Buffer;
+typedef void DocumentWriter(const struct Document *pDoc, struct Buffer *pOut);
+int WriteWholeFileAs(DocumentWriter *pfnWrite, const struct Document *pDoc, const char *szFolder, char *szPath,
+                     size_t cchPath, FileNextName *pfnNextName, void *pvNextName, DWORD *pdwError);
 /* Removes the temporary files in szFolder that no write holds, which
    writes killed before they ended left: when *pnSweptAt is 0 (the first
    write into the folder) and then at most once a minute, so that looking

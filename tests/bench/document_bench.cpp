@@ -17,6 +17,11 @@
 #include "standin.h"
 #include "standin_internal.h"
 #include "tolvane.h"
+#include "document/dump.h"
+#include "document/model.h"
+#include "document/reading.h"
+#include "document/rtf_read.h"
+#include "document/text_buffer.h"
 
 static std::string strFolder;
 static int cRun;
@@ -109,11 +114,10 @@ static void PrintRounds(int cRounds, int cBlock, double *ptFirst, double *ptLast
     StandinConfigure(NULL, NULL);   /* drops the open ones unsaved */
 }
 
-/* Seconds per byte to open an RTF file of cbFile bytes whose \ansicpg
-   is szCodePage, with bytes above ASCII in its text. */
-static double OpenCost(size_t cbFile, const char *szCodePage)
+/* An RTF file of cbFile bytes in the folder whose \ansicpg is szCodePage,
+   with bytes above ASCII in its text: its path. */
+static std::string WriteBigRtf(size_t cbFile, const char *szCodePage, size_t *pcb)
 {
-    Start();
     std::string strPath = strFolder + "\\big.rtf";
     std::string strRtf = std::string("{\\rtf1\\ansi\\ansicpg") + szCodePage + "\\deff0{\\fonttbl{\\f0 Arial;}}\r\n";
     static const char szPara[] = "\\pard Some text, {\\b bold} and {\\i italic}, caf\\'e9 \\u8364?, "
@@ -124,6 +128,16 @@ static double OpenCost(size_t cbFile, const char *szCodePage)
     FILE *pf = fopen(strPath.c_str(), "wb");
     fwrite(strRtf.data(), 1, strRtf.size(), pf);
     fclose(pf);
+    *pcb = strRtf.size();
+    return strPath;
+}
+
+/* Seconds per byte to open such a file. */
+static double OpenCost(size_t cbFile, const char *szCodePage)
+{
+    Start();
+    size_t cb;
+    std::string strPath = WriteBigRtf(cbFile, szCodePage, &cb);
     double t = Now();
     int nOpened = WDOCUMENT_Open(1, 0, strPath.c_str());
     t = Now() - t;
@@ -131,7 +145,45 @@ static double OpenCost(size_t cbFile, const char *szCodePage)
         fprintf(stderr, "document_bench: %s did not open\n", strPath.c_str());
     StandinConfigure(NULL, NULL);
     DeleteFileA(strPath.c_str());
-    return t / (double)strRtf.size();
+    return t / (double)cb;
+}
+
+static int WriteDump(void *pvFile, const char *pch, size_t cch)
+{
+    return fwrite(pch, 1, cch, (FILE *)pvFile) == cch;
+}
+
+/* Seconds per byte for tolvane-doc's work on such a file: read as the open
+   reads it, and its dump written to a file (the process's start aside). */
+static double DumpCost(size_t cbFile)
+{
+    size_t cb;
+    std::string strPath = WriteBigRtf(cbFile, "1252", &cb), strDump = strFolder + "\\big.txt";
+    double t = Now();
+    size_t cbRead = 0;
+    enum SeamReadError nError;
+    unsigned long nSystemError;
+    char *pch = SeamReadFile(strPath.c_str(), DOC_MAX_FILE, &cbRead, &nError, &nSystemError);
+    struct Document *pDoc = DocNew("big");
+    int bRtf, cDropped;
+    struct RtfUnknownCodePage unknown;
+    if (pch == NULL || DocReadBytes(pDoc, pch, cbRead, 0, &bRtf, &cDropped, &unknown) != DOC_READ_OK)
+        fprintf(stderr, "document_bench: %s did not read\n", strPath.c_str());
+    free(pch);
+    FILE *pf = fopen(strDump.c_str(), "wb");
+    struct Buffer out;
+    memset(&out, 0, sizeof out);
+    out.pfnSink = WriteDump;
+    out.pvSink = pf;
+    DumpText(pDoc, &out);
+    BufferFlush(&out);
+    fclose(pf);
+    t = Now() - t;
+    BufferFree(&out);
+    DocFree(pDoc);
+    DeleteFileA(strPath.c_str());
+    DeleteFileA(strDump.c_str());
+    return t / (double)cb;
 }
 
 /* letter_demo's 32 calls. */
@@ -375,6 +427,8 @@ int main(int argc, char **argv)
     Report("open, code page 125: per byte, 10 MB vs 1 MB", tOpenUnknown, OpenCost(10 << 20, "125"), "ns", 1e9,
            1.5, "a code page the platform lacks");
     Report("open: per byte, code page 125 vs 1252", tOpen1252, tOpenUnknown, "ns", 1e9, 1.5);
+    Report("tolvane-doc vs open: per byte at 10 MB", OpenCost(10 << 20, "1252"), DumpCost(10 << 20), "ns", 1e9, 1.5,
+           "read and dumped");
     Report("letter: 32 calls, 5,000 open vs 10", LetterCost(10, 200), LetterCost(5000, 200), "us", 1e6, 1.5);
 
     /* TOLVANE_EXPECT: the files are a run's journal copied, and the same

@@ -1,5 +1,6 @@
 #include "demo_process.h"
 
+#include <stdio.h>
 #include <string.h>
 
 #include "desktop.h"
@@ -117,4 +118,35 @@ DWORD WaitForDemoExit(DemoProcess *pDemo, DWORD msTimeout)
     CloseHandle(pDemo->pi.hProcess);
     CloseHandle(pDemo->pi.hThread);
     return dwExitCode;
+}
+
+DWORD RunTool(const std::string &strCommandLine, const std::string &strOut, DWORD msTimeout, std::string *pstrOut)
+{
+    pstrOut->clear();
+    SECURITY_ATTRIBUTES sa = { sizeof sa, NULL, TRUE };
+    HANDLE hOut = CreateFileA(strOut.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, NULL);
+    if (hOut == INVALID_HANDLE_VALUE)
+        return STILL_ACTIVE;
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = si.hStdError = hOut;
+    PROCESS_INFORMATION pi;
+    std::string strCommand = strCommandLine;
+    DWORD dwExit = STILL_ACTIVE;
+    if (CreateProcessA(NULL, &strCommand[0], NULL, NULL, TRUE, 0, NULL, NULL, &si, &pi)) {
+        WaitForSingleObject(pi.hProcess, msTimeout);
+        GetExitCodeProcess(pi.hProcess, &dwExit);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    CloseHandle(hOut);
+    FILE *pf = fopen(strOut.c_str(), "rb");
+    char ab[65536];
+    size_t cb;
+    while (pf != NULL && (cb = fread(ab, 1, sizeof ab, pf)) > 0)
+        pstrOut->append(ab, cb);
+    if (pf != NULL)
+        fclose(pf);
+    return dwExit;
 }

@@ -37,6 +37,12 @@ bool WaitForDemoWindow(DemoProcess *pDemo, DWORD msTimeout);
    running after msTimeout is killed and STILL_ACTIVE answered. */
 DWORD WaitForDemoExit(DemoProcess *pDemo, DWORD msTimeout);
 
+/* A tool of this build (tolvane-check.exe, tolvane-doc.exe) run on its
+   command line, its standard output and error into the file strOut, then
+   read into *pstrOut: its exit code, STILL_ACTIVE when it did not end
+   within msTimeout or could not be started. */
+DWORD RunTool(const std::string &strCommandLine, const std::string &strOut, DWORD msTimeout, std::string *pstrOut);
+
 /* Ends every program the tests started that still runs. */
 void EndAllDemos(void);
 

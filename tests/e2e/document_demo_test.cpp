@@ -182,3 +182,36 @@ TEST(DocumentDemo, LetterWritesTheLetterWithItsDateSymbolAndLink)
         }
     EXPECT_EQ(2, cBoxed) << "Nottingham and Castle in their box";
 }
+
+/* tolvane-doc.exe on the letter as the demo saved it: what the model reads
+   back, in words; and the print taken before Quit holds the same. */
+TEST(DocumentDemo, TolvaneDocReadsTheLetterAsItWasWritten)
+{
+    DemoProcess process;
+    RunDemo("letter_demo", { 1, 2, 4 }, &process);
+    const std::string strSaved = process.strOutputFolder + "\\Document1.rtf";
+    std::string strDump, strDiff;
+    ASSERT_EQ(0u, RunTool(std::string("\"") + TOLVANE_DOC_EXE + "\" \"" + strSaved + "\"", strSaved + ".txt", msExit,
+                          &strDump));
+    /* Lines the letter's calls make: the date field as it shows today, the
+       euro sign in the text's red, the address centred in yellow, the link
+       with its tip; twenty paragraphs. */
+    const std::string astrLines[] = {
+        "  date field \"dddd, dd MMMM yyyy\" showing \"" + Today("dddd, dd MMMM yyyy")
+            + "\": Arial 12, colour 0xff0000 (blue), kerning",
+        "  text \"\xe2\x82\xac\": Arial 12, colour 0x0000ff (red), kerning",
+        "paragraph 8: centre\n  text \"Nottingham\": Arial 12, colour 0x00ffff (yellow), kerning",
+        "  link \"https://www.brelvan.com/\" tip \"Under Construction\" showing \"brelvan website\": Arial 12, "
+        "colour 0xff0000 (blue), kerning, underline\n  mark: Arial 12, colour 0xcc44cc, kerning\n",
+    };
+    for (const std::string &strLine : astrLines)
+        EXPECT_NE(std::string::npos, strDump.find(strLine + (strLine.back() == '\n' ? "" : "\n"))) << strLine << "\n"
+                                                                                                  << strDump;
+    EXPECT_NE(std::string::npos, strDump.find("\nparagraph 20: left\n"));
+    EXPECT_EQ(std::string::npos, strDump.find("\nparagraph 21"));
+    EXPECT_EQ(0u, RunTool(std::string("\"") + TOLVANE_DOC_EXE + "\" --diff \"" + strSaved + "\" \"" +
+                              process.strOutputFolder + "\\Document1-print1.rtf\"",
+                          strSaved + ".diff", msExit, &strDiff))
+        << strDiff;
+    EXPECT_EQ("", strDiff);
+}

@@ -65,28 +65,9 @@ static std::string LastNote(const std::vector<std::string> &lines)
 static DWORD RunChecker(const std::string &strExpect, const std::string &strJournal, std::string *pstrOut,
                         const char *szOption = "")
 {
-    std::string strOut = strJournal + ".check";
-    SECURITY_ATTRIBUTES sa = { sizeof sa, NULL, TRUE };
-    HANDLE hOut = CreateFileA(strOut.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, NULL);
-    if (hOut == INVALID_HANDLE_VALUE)
-        return STILL_ACTIVE;
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdOutput = si.hStdError = hOut;
-    PROCESS_INFORMATION pi;
     std::string strCommand = std::string("\"") + TOLVANE_CHECK_EXE + "\" " + szOption + " \"" + strExpect + "\" \"" +
                              strJournal + "\"";
-    DWORD dwExit = STILL_ACTIVE;
-    if (CreateProcessA(NULL, &strCommand[0], NULL, NULL, TRUE, 0, NULL, NULL, &si, &pi)) {
-        WaitForSingleObject(pi.hProcess, msExit);
-        GetExitCodeProcess(pi.hProcess, &dwExit);
-        CloseHandle(pi.hThread);
-        CloseHandle(pi.hProcess);
-    }
-    CloseHandle(hOut);
-    *pstrOut = ReadFileBytes(strOut);
-    return dwExit;
+    return RunTool(strCommand, strJournal + ".check", msExit, pstrOut);
 }
 
 class Expectations : public testing::TestWithParam<const DemoDefinition *> {};

@@ -4,8 +4,11 @@
 # find_package(tolvane), built, and its ctest run.
 #   example_test.sh passes BUILD_DIR EXAMPLE_DIR
 #   example_test.sh fails_at_the_changed_line BUILD_DIR EXAMPLE_DIR
+#   example_test.sh dump_fails_at_the_changed_line BUILD_DIR EXAMPLE_DIR
 # The second changes one line of the expectation file in a copy of the
-# example: its test must fail, and the report name that file and line.
+# example: its test must fail, and the report name that file and line.  The
+# third changes one character of the document's expected dump: its dump
+# test must fail at that line, and its calls' test pass.
 set -e
 case=$1 build=$2 example=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/example.XXXXXX")
@@ -18,6 +21,12 @@ if [ "$case" = fails_at_the_changed_line ]; then
     line=$(grep -n '^WFONT_SetSize(11)$' "$calls" | cut -d: -f1)
     [ -n "$line" ] || { echo "no WFONT_SetSize(11) line in $calls to change"; exit 1; }
     sed -i "${line}s/(11)/(12)/" "$calls"
+fi
+dump=$work/source/own_document.dump
+if [ "$case" = dump_fails_at_the_changed_line ]; then
+    dump_line=$(grep -n 'Bread, milk, apples' "$dump" | cut -d: -f1)
+    [ -n "$dump_line" ] || { echo "no line of the bread in $dump to change"; exit 1; }
+    sed -i "${dump_line}s/apples/pears/" "$dump"
 fi
 
 cmake -S "$work/source" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$work/source/toolchain-i686-mingw.cmake" \
@@ -40,6 +49,19 @@ case $case in
             grep -q '^WDOCUMENT_Open(0, 0, "") = 0$' "$folder/journal.txt" ||
             { echo "no open answered 0 by TOLVANE_RESULTS in $folder/journal.txt"; exit 1; }
         grep -q 'no new document' "$folder/output.txt" || { echo "own_document did not say why in $folder/output.txt"; exit 1; }
+        cmp -s "$dump" "$work/build/tolvane-tests/own_document_dump/dump.txt" || { echo "the run's dump is not own_document.dump"; exit 1; }
+        ;;
+    dump_fails_at_the_changed_line)
+        [ $status != 0 ] || { echo "the example's tests passed with line $dump_line of its dump changed"; exit 1; }
+        grep -q 'Test *#[0-9]*: own_document_dump \.*\*\*\*Failed' "$work/ctest.log" ||
+            { echo "own_document_dump did not fail"; exit 1; }
+        grep -q 'Test *#[0-9]*: own_document \.* *Passed' "$work/ctest.log" ||
+            { echo "the calls' own test did not pass"; exit 1; }
+        grep -q "own_document.dump:$dump_line:" "$work/ctest.log" || { echo "the report does not point at own_document.dump:$dump_line"; exit 1; }
+        grep -qF 'expected:   text "Bread, milk, pears.": Times New Roman 11' "$work/ctest.log" ||
+            { echo "the report does not show the expected line"; exit 1; }
+        grep -qF 'got:        text "Bread, milk, apples.": Times New Roman 11' "$work/ctest.log" ||
+            { echo "the report does not show the line got"; exit 1; }
         ;;
     fails_at_the_changed_line)
         [ $status != 0 ] || { echo "the example's test passed with line $line of its expectation file changed"; exit 1; }

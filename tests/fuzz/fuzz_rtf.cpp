@@ -5,7 +5,9 @@
  * formats and the same page breaks, with the same groups kept as they came
  * and nothing left out, and writing that again gives the same
  * bytes.  The same file cut short (at a point that depends on its bytes, so
- * that a finding comes back) reads as far as it goes.  Each text read lies
+ * that a finding comes back) reads as far as it goes.  The dump of what it
+ * reads (dump.h) is whole UTF-8 in words and as JSON, the same as itself,
+ * and compared with the cut one without harm.  Each text read lies
  * in a heap block of exactly its size, so AddressSanitizer sees a byte more.
  */
 #include <stdint.h>
@@ -16,6 +18,7 @@
 
 #include "fuzz_check.h"
 #include "fuzz_utf8.h"
+#include "dump.h"
 #include "model.h"
 #include "rtf_kept.h"
 #include "rtf_read.h"
@@ -211,15 +214,50 @@ static size_t CutAt(const uint8_t *pb, size_t cb)
     return h % (cb + 1);
 }
 
+/* The dump in both forms; a document the same as itself; against another,
+   a difference told or none. */
+static void CheckDump(const struct Document *pDoc, const struct Document *pOther)
+{
+    struct Buffer text, json, same, other;
+    memset(&text, 0, sizeof text);
+    memset(&json, 0, sizeof json);
+    memset(&same, 0, sizeof same);
+    memset(&other, 0, sizeof other);
+    DumpText(pDoc, &text);
+    FUZZ_CHECK(!text.bFailed && text.cch > 0 && IsUtf8(text.pch, text.cch), "the dump in words is not whole UTF-8");
+    /* JSON: whole UTF-8, every control character escaped, a paragraph a
+       line (its form is the unit tests'; reading it here would double the
+       target's cost). */
+    DumpJson(pDoc, &json);
+    FUZZ_CHECK(!json.bFailed && IsUtf8(json.pch, json.cch), "the dump as JSON is not whole UTF-8");
+    size_t cLines = 0;
+    for (size_t i = 0; i < json.cch; i++) {
+        FUZZ_CHECK((unsigned char)json.pch[i] >= 0x20 || json.pch[i] == '\n', "byte 0x%02x in the JSON at %zu",
+                   (unsigned char)json.pch[i], i);
+        cLines += json.pch[i] == '\n';
+    }
+    FUZZ_CHECK(cLines == (size_t)pDoc->cParas + 2, "%zu lines of JSON for %d paragraphs", cLines, pDoc->cParas);
+    FUZZ_CHECK(DumpCompare(pDoc, pDoc, &same) == 0 && same.cch == 0, "a document differs from itself: %.200s",
+               same.pch);
+    int bDiffer = DumpCompare(pDoc, pOther, &other);
+    FUZZ_CHECK(!other.bFailed && (bDiffer ? other.cch > 0 : other.cch == 0), "a difference of %zu bytes told for %d",
+               other.cch, bDiffer);
+    BufferFree(&text);
+    BufferFree(&json);
+    BufferFree(&same);
+    BufferFree(&other);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pb, size_t cb)
 {
     int cDropped;
     struct Document *pCut = Read((const char *)pb, CutAt(pb, cb), &cDropped);
     CheckModel(pCut);
-    DocFree(pCut);
 
     struct Document *pDoc = Read((const char *)pb, cb, &cDropped);
     std::string strText = CheckModel(pDoc);
+    CheckDump(pDoc, pCut);
+    DocFree(pCut);
 
     struct Buffer rtf1, rtf2;
     memset(&rtf1, 0, sizeof rtf1);
