@@ -329,8 +329,22 @@ static void EndPicture(struct Reader *pR, const char *pchOpen)
     drawing.cbPicture = pPicture->data.cch;
     memset(&pPicture->data, 0, sizeof pPicture->data);     /* the drawing's now */
     Flush(pR);
-    if (!DocAddDrawing(DocCurrentParagraph(pR->pDoc), &Top(pR)->cf, &drawing))
+    if (!DocAddDrawing(pR->pDoc, DocCurrentParagraph(pR->pDoc), &Top(pR)->cf, &drawing))
         ++*pR->pcDropped;
+}
+
+/* One field of the paragraph being read's format (nField -1: its
+   alignment, else as RtfParagraphField) set to nValue. */
+static void ChangeParaFormat(struct Reader *pR, int nField, int nValue)
+{
+    struct Paragraph *pPara = DocCurrentParagraph(pR->pDoc);
+    struct ParaFormat pf = *DocParaFormat(pR->pDoc, pPara);
+    if (nField < 0)
+        pf.nAlign = nValue;
+    else
+        *RtfParagraphField(&pf, nField) = nValue;
+    if (!DocSetParaFormat(pR->pDoc, pPara, &pf))
+        pR->bOutOfMemory = 1;
 }
 
 static void ParagraphBreak(struct Reader *pR)
@@ -343,7 +357,7 @@ static void ParagraphBreak(struct Reader *pR)
     if (!DocEndParagraph(pR->pDoc))
         pR->bOutOfMemory = 1;
     else
-        DocCurrentParagraph(pR->pDoc)->pf.bPageBreakBefore = pR->bPageBreakBefore;
+        ChangeParaFormat(pR, RP_PAGE_BREAK_BEFORE, pR->bPageBreakBefore);
 }
 
 static int FindFont(struct Reader *pR, int nNumber)
@@ -453,15 +467,17 @@ static void AddKept(struct Reader *pR)
         return;
     }
     Flush(pR);
-    struct DocItem *pItem = pRtf->bFailed ? NULL : DocAddItem(DocCurrentParagraph(pR->pDoc), ITEM_KEPT, &Top(pR)->cf);
+    struct DocItem *pItem = pRtf->bFailed ? NULL
+                            : DocAddItem(pR->pDoc, DocCurrentParagraph(pR->pDoc), ITEM_KEPT, &Top(pR)->cf);
     if (pItem == NULL) {
         pR->bOutOfMemory = 1;
         return;
     }
     char *pch = (char *)realloc(pRtf->pch, pRtf->cch + 1);
-    pItem->szText = pch != NULL ? pch : pRtf->pch;
-    pItem->cchText = pRtf->cch;
-    pItem->cchTextAlloc = pRtf->cch + 1;
+    struct DocItemMore *pMore = DocItemMoreOf(pItem);
+    pMore->szText = pch != NULL ? pch : pRtf->pch;
+    pMore->cchText = pRtf->cch;
+    pMore->cchTextAlloc = pRtf->cch + 1;
     memset(pRtf, 0, sizeof *pRtf);
     pR->pchKeptEnd = pR->pch;
 }
@@ -574,9 +590,10 @@ static void FreeField(struct Field *pField)
 static void AddFieldItem(struct Reader *pR, struct Field *pField, int nKind)
 {
     Flush(pR);
-    struct DocItem *pItem = DocAddItem(DocCurrentParagraph(pR->pDoc), (enum DocItemKind)nKind, &pField->cf);
+    struct DocItem *pItem = DocAddItem(pR->pDoc, DocCurrentParagraph(pR->pDoc), (enum DocItemKind)nKind, &pField->cf);
     if (pItem == NULL)
         return;
+    struct DocItemMore *pMore = DocItemMoreOf(pItem);
     const char *pch = pField->instr.pch;
     while (*pch == ' ')
         pch++;
@@ -598,22 +615,17 @@ static void AddFieldItem(struct Reader *pR, struct Field *pField, int nKind)
         else
             free(szArg);
     }
-    pItem->szText = DocStrDup(pField->result.pch != NULL ? pField->result.pch : "");
+    pMore->szText = DocStrDup(pField->result.pch != NULL ? pField->result.pch : "");
     if (nKind == ITEM_HYPERLINK) {
-        pItem->szInstr = szFirst;
-        pItem->szTip = szTip;
+        pMore->szInstr = szFirst;
+        pMore->szTip = szTip;
         free(szFormat);
     } else {
-        pItem->szInstr = szFormat != NULL ? szFormat : DocStrDup("");
+        pMore->szInstr = szFormat != NULL ? szFormat : DocStrDup("");
         free(szTip);
     }
-    if (pItem->szText == NULL || pItem->szInstr == NULL) {
-        /* Out of memory: the item goes, with what it took. */
-        free(pItem->szText);
-        free(pItem->szInstr);
-        free(pItem->szTip);
-        DocCurrentParagraph(pR->pDoc)->cItems--;
-    }
+    if (pMore->szText == NULL || pMore->szInstr == NULL)
+        DocRemoveLastItem(pR->pDoc, DocCurrentParagraph(pR->pDoc));     /* out of memory: it goes, with what it took */
 }
 
 /* A field's group ends: a kept one becomes an item, unless it stands in the
@@ -686,10 +698,13 @@ static void OtherWord(struct Reader *pR, int nOther, int bHasParam, int nParam)
     }
     case RO_PARD: {
         Flush(pR);
-        struct ParaFormat *ppf = &DocCurrentParagraph(pR->pDoc)->pf;
-        ppf->nAlign = 0;
+        struct Paragraph *pPara = DocCurrentParagraph(pR->pDoc);
+        struct ParaFormat pf = *DocParaFormat(pR->pDoc, pPara);
+        pf.nAlign = 0;
         for (int nField = RP_PAGE_BREAK_BEFORE; nField < RP_COUNT; nField++)
-            *RtfParagraphField(ppf, nField) = 0;
+            *RtfParagraphField(&pf, nField) = 0;
+        if (!DocSetParaFormat(pR->pDoc, pPara, &pf))
+            pR->bOutOfMemory = 1;
         pR->bPageBreakBefore = 0;
         break;
     }
@@ -771,12 +786,12 @@ static void ControlWord(struct Reader *pR, const char *szWord, int bHasParam, in
         break;
     case RW_ALIGN:
         Flush(pR);
-        DocCurrentParagraph(pR->pDoc)->pf.nAlign = pWord->nValue;
+        ChangeParaFormat(pR, -1, pWord->nValue);
         break;
     case RW_PARAGRAPH: {
         Flush(pR);
         int nValue = bHasParam && nParam == 0 ? 0 : pWord->nValue;
-        *RtfParagraphField(&DocCurrentParagraph(pR->pDoc)->pf, pWord->nField) = nValue;
+        ChangeParaFormat(pR, pWord->nField, nValue);
         if (pWord->nField == RP_PAGE_BREAK_BEFORE)
             pR->bPageBreakBefore = nValue;
         break;
@@ -1034,16 +1049,14 @@ int RtfRead(struct Document *pDoc, const char *pch, size_t cch, int *pcDropped,
         FreeField(&pR->aFields[--pR->cFields]);
     /* A paragraph mark ends its paragraph: after the last one, writing goes
        on in that paragraph rather than in an empty one below it. */
-    if (pDoc->cParas > 1 && DocCurrentParagraph(pDoc)->cItems == 0) {
-        free(DocCurrentParagraph(pDoc)->aItems);
-        pDoc->cParas--;
-    }
+    DocRemoveEmptyLastParagraph(pDoc);
     /* What is written next continues in the format the text ends with. */
     struct Paragraph *pLast = DocCurrentParagraph(pDoc);
-    pDoc->cf = pLast->cfMark;
+    const struct DocItem *aItems = DocParaItems(pDoc, pLast);
+    pDoc->cf = *DocMarkFormat(pDoc, pLast);
     for (int i = pLast->cItems - 1; i >= 0; i--) {
-        if (pLast->aItems[i].kind == ITEM_TEXT) {
-            pDoc->cf = pLast->aItems[i].cf;
+        if (aItems[i].kind == ITEM_TEXT) {
+            pDoc->cf = *DocItemFormat(pDoc, &aItems[i]);
             break;
         }
     }

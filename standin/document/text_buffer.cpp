@@ -11,7 +11,7 @@
 
 size_t cbDocTestTextLimit;
 
-int GrowText(char **ppch, size_t *pcchAlloc, size_t cchNeeded)
+static int Grow(char **ppch, size_t *pcchAlloc, size_t cchNeeded, size_t cbLimit)
 {
     if (cchNeeded <= *pcchAlloc)
         return 1;
@@ -21,7 +21,7 @@ int GrowText(char **ppch, size_t *pcchAlloc, size_t cchNeeded)
             return 0;
         cchAlloc *= 2;
     }
-    if (cbDocTestTextLimit != 0 && cchAlloc > cbDocTestTextLimit)
+    if (cbLimit != 0 && cchAlloc > cbLimit)
         return 0;
     char *pch = (char *)realloc(*ppch, cchAlloc);
     if (pch == NULL)
@@ -29,6 +29,16 @@ int GrowText(char **ppch, size_t *pcchAlloc, size_t cchNeeded)
     *ppch = pch;
     *pcchAlloc = cchAlloc;
     return 1;
+}
+
+int GrowText(char **ppch, size_t *pcchAlloc, size_t cchNeeded)
+{
+    return Grow(ppch, pcchAlloc, cchNeeded, cbDocTestTextLimit);
+}
+
+int GrowBlock(char **ppch, size_t *pcchAlloc, size_t cchNeeded)
+{
+    return Grow(ppch, pcchAlloc, cchNeeded, 0);
 }
 
 void BufferFlush(struct Buffer *pBuf)

@@ -27,6 +27,9 @@ void BufferFlush(struct Buffer *pBuf);
 void BufferFree(struct Buffer *pBuf);
 /* Room for cchNeeded bytes at *ppch, growing by doubling: 0 when memory ran out. */
 int GrowText(char **ppch, size_t *pcchAlloc, size_t cchNeeded);
+/* The same for a block that holds many texts (a document's runs): the
+   limit below is on each text in it, not on the block. */
+int GrowBlock(char **ppch, size_t *pcchAlloc, size_t cchNeeded);
 /* For tests only, never set by the library: texts (runs, buffers) may not
    grow beyond this many bytes, as if memory ran out there; 0, no limit.  It
    shows what running out of memory does without using it all up. */
