@@ -26,13 +26,21 @@ const void *FormatTableAt(const struct FormatTable *pTable, int i)
     return pTable->pbRecords + (size_t)i * pTable->cbRecord;
 }
 
+/* FNV-1a a 32-bit word at a time (the formats are words), then the bytes
+   left. */
 static uint32_t Hash(const void *pv, size_t cb)
 {
     const unsigned char *pb = (const unsigned char *)pv;
-    uint32_t n = 2166136261u;   /* FNV-1a */
-    for (size_t i = 0; i < cb; i++)
+    uint32_t n = 2166136261u;
+    size_t i = 0;
+    for (; i + 4 <= cb; i += 4) {
+        uint32_t w;
+        memcpy(&w, pb + i, 4);
+        n = (n ^ w) * 16777619u;
+    }
+    for (; i < cb; i++)
         n = (n ^ pb[i]) * 16777619u;
-    return n;
+    return n ^ (n >> 15);
 }
 
 /* The slot that holds the record, or the empty one where it would go. */
@@ -59,10 +67,13 @@ static int Rehash(struct FormatTable *pTable, int cSlots)
 
 int FormatTableIntern(struct FormatTable *pTable, const void *pv)
 {
+    /* Runs one after another mostly take the format just taken. */
+    if (pTable->iLast < pTable->cRecords && memcmp(FormatTableAt(pTable, pTable->iLast), pv, pTable->cbRecord) == 0)
+        return pTable->iLast;
     if (pTable->cSlots > 0) {
         int *piSlot = Slot(pTable, pTable->aiSlots, pTable->cSlots, pv);
         if (*piSlot != 0)
-            return *piSlot - 1;
+            return pTable->iLast = *piSlot - 1;
     }
     if (pTable->cRecords >= (1 << 28))
         return -1;
@@ -78,5 +89,6 @@ int FormatTableIntern(struct FormatTable *pTable, const void *pv)
         return -1;
     memcpy(pTable->pbRecords + (size_t)pTable->cRecords * pTable->cbRecord, pv, pTable->cbRecord);
     *Slot(pTable, pTable->aiSlots, pTable->cSlots, pv) = pTable->cRecords + 1;
+    pTable->iLast = pTable->cRecords;
     return pTable->cRecords++;
 }

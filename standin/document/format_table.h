@@ -16,6 +16,7 @@ struct FormatTable {
     int cRecords, cAlloc;
     int *aiSlots;               /* open addressing: index + 1, 0 when empty */
     int cSlots;                 /* a power of two, at least twice cRecords */
+    int iLast;                  /* the last one found or added */
 };
 
 void FormatTableInit(struct FormatTable *pTable, size_t cbRecord);

@@ -940,7 +940,7 @@ static void ReadWord(struct Reader *pR, int *pbStarred)
     }
     if (pR->pch < pR->pchEnd && *pR->pch == ' ')
         pR->pch++;
-    if (strcmp(szWord, "bin") == 0) {
+    if (cchWord == 3 && memcmp(szWord, "bin", 3) == 0) {
         size_t cbSkip = bHasParam && nParam > 0 ? (size_t)nParam : 0;
         size_t cbLeft = (size_t)(pR->pchEnd - pR->pch);
         if (cbSkip > cbLeft)
@@ -994,6 +994,21 @@ static void ReadSymbol(struct Reader *pR, int *pbStarred)
         KeepSpan(pR, "{}", 2);     /* no RTF, and so nothing; but what stood around it stays apart */
 }
 
+/* A byte that AddByte would add to the text as it is, in any code page. */
+static int IsPlainTextByte(char c)
+{
+    unsigned char b = (unsigned char)c;
+    return b != 0 && b < 0x80 && b != '{' && b != '}' && b != '\\' && b != '\r' && b != '\n';
+}
+
+/* Whether the byte, read raw, and those after it like it, are text of the
+   body as they are: nothing is being skipped, kept or decoded. */
+static int PlainText(struct Reader *pR, char c)
+{
+    return IsPlainTextByte(c) && Top(pR)->dest == DEST_TEXT && pR->cSkip == 0 && pR->nLeadByte < 0
+           && !IsKeeping(pR);
+}
+
 int RtfRead(struct Document *pDoc, const char *pch, size_t cch, int *pcDropped,
             struct RtfUnknownCodePage *pUnknownCodePage)
 {
@@ -1026,6 +1041,12 @@ int RtfRead(struct Document *pDoc, const char *pch, size_t cch, int *pcDropped,
             bStarred = 0;
         } else if (c == '\r' || c == '\n') {
             /* line ends in RTF are not text */
+        } else if (c != '\\' && PlainText(pR, c)) {
+            /* A stretch of plain ASCII text goes into the text at once. */
+            const char *pchStart = pR->pch - 1;
+            while (pR->pch < pR->pchEnd && IsPlainTextByte(*pR->pch))
+                pR->pch++;
+            BufferAppend(&pR->pending, pchStart, (size_t)(pR->pch - pchStart));
         } else if (c != '\\') {
             AddByte(pR, (unsigned char)c, 0);
         } else if (pR->pch >= pR->pchEnd) {
