@@ -43,11 +43,35 @@ static uint32_t Hash(const void *pv, size_t cb)
     return n ^ (n >> 15);
 }
 
+/* Word by word where it can (the formats are words): the platform's
+   memcmp may go a byte at a time. */
+static int Same(const void *pv1, const void *pv2, size_t cb)
+{
+    const unsigned char *pb1 = (const unsigned char *)pv1, *pb2 = (const unsigned char *)pv2;
+    size_t i = 0;
+    for (; i + 4 <= cb; i += 4) {
+        uint32_t w1, w2;
+        memcpy(&w1, pb1 + i, 4);
+        memcpy(&w2, pb2 + i, 4);
+        if (w1 != w2)
+            return 0;
+    }
+    for (; i < cb; i++)
+        if (pb1[i] != pb2[i])
+            return 0;
+    return 1;
+}
+
+int FormatTableHolds(const struct FormatTable *pTable, int i, const void *pv)
+{
+    return Same(FormatTableAt(pTable, i), pv, pTable->cbRecord);
+}
+
 /* The slot that holds the record, or the empty one where it would go. */
 static int *Slot(const struct FormatTable *pTable, int *aiSlots, int cSlots, const void *pv)
 {
     uint32_t i = Hash(pv, pTable->cbRecord) & (uint32_t)(cSlots - 1);
-    while (aiSlots[i] != 0 && memcmp(FormatTableAt(pTable, aiSlots[i] - 1), pv, pTable->cbRecord) != 0)
+    while (aiSlots[i] != 0 && !FormatTableHolds(pTable, aiSlots[i] - 1, pv))
         i = (i + 1) & (uint32_t)(cSlots - 1);
     return &aiSlots[i];
 }
@@ -68,7 +92,7 @@ static int Rehash(struct FormatTable *pTable, int cSlots)
 int FormatTableIntern(struct FormatTable *pTable, const void *pv)
 {
     /* Runs one after another mostly take the format just taken. */
-    if (pTable->iLast < pTable->cRecords && memcmp(FormatTableAt(pTable, pTable->iLast), pv, pTable->cbRecord) == 0)
+    if (pTable->iLast < pTable->cRecords && FormatTableHolds(pTable, pTable->iLast, pv))
         return pTable->iLast;
     if (pTable->cSlots > 0) {
         int *piSlot = Slot(pTable, pTable->aiSlots, pTable->cSlots, pv);

@@ -25,5 +25,7 @@ void FormatTableFree(struct FormatTable *pTable);
    memory ran out, and the table stays as it was. */
 int FormatTableIntern(struct FormatTable *pTable, const void *pv);
 const void *FormatTableAt(const struct FormatTable *pTable, int i);
+/* Whether record i is equal to *pv. */
+int FormatTableHolds(const struct FormatTable *pTable, int i, const void *pv);
 
 #endif

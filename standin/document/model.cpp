@@ -92,13 +92,14 @@ int DocSetMarkFormat(struct Document *pDoc, struct Paragraph *pPara, const struc
 
 /* ---- The building blocks ---- */
 
-static int AddParagraph(struct Document *pDoc, const struct ParaFormat *ppf, const struct CharFormat *pcfMark)
+/* A paragraph of formats already in the tables. */
+static int AddParagraphOf(struct Document *pDoc, int iFormat, int iMarkFormat)
 {
     struct Paragraph para;
     para.iFirstItem = pDoc->cItems;
     para.cItems = 0;
-    if (!DocSetParaFormat(pDoc, &para, ppf) || !DocSetMarkFormat(pDoc, &para, pcfMark))
-        return 0;
+    para.iFormat = iFormat;
+    para.iMarkFormat = iMarkFormat;
     if (pDoc->cParas == pDoc->cParasAlloc) {
         if (pDoc->cParasAlloc > INT_MAX / 2 / (int)sizeof para)
             return 0;
@@ -111,6 +112,13 @@ static int AddParagraph(struct Document *pDoc, const struct ParaFormat *ppf, con
     }
     pDoc->aParas[pDoc->cParas++] = para;
     return 1;
+}
+
+static int AddParagraph(struct Document *pDoc, const struct ParaFormat *ppf, const struct CharFormat *pcfMark)
+{
+    int iFormat = FormatTableIntern(&pDoc->paraFormats, ppf);
+    int iMarkFormat = FormatTableIntern(&pDoc->charFormats, pcfMark);
+    return iFormat >= 0 && iMarkFormat >= 0 && AddParagraphOf(pDoc, iFormat, iMarkFormat);
 }
 
 struct Document *DocNew(const char *szTitle)
@@ -218,6 +226,8 @@ int DocBreakParagraph(struct Document *pDoc, int bKeepBox)
     if (!DocSetMarkFormat(pDoc, pPara, &pDoc->cf))
         return 0;
     const struct ParaFormat *ppf = DocParaFormat(pDoc, pPara);
+    if (!(ppf->bBox && !bKeepBox) && !ppf->bPageBreakBefore)
+        return AddParagraphOf(pDoc, pPara->iFormat, pPara->iMarkFormat);  /* the same formats, as most are */
     struct ParaFormat pf = ppf->bBox && !bKeepBox ? Unboxed(ppf) : *ppf;
     pf.bPageBreakBefore = 0;
     return AddParagraph(pDoc, &pf, &pDoc->cf);
@@ -323,7 +333,7 @@ static int AppendRun(struct Document *pDoc, const char *pch, size_t cch)
     struct Paragraph *pPara = DocCurrentParagraph(pDoc);
     struct DocItem *pLast = pPara->cItems > 0 ? &DocParaItems(pDoc, pPara)[pPara->cItems - 1] : NULL;
     if (pLast == NULL || pLast->kind != ITEM_TEXT || pLast->u.text.ich + pLast->u.text.cch + 1 != pDoc->cchText
-        || memcmp(DocItemFormat(pDoc, pLast), &pDoc->cf, sizeof pDoc->cf) != 0) {
+        || !FormatTableHolds(&pDoc->charFormats, pLast->iFormat, &pDoc->cf)) {
         pLast = NULL;
     }
     size_t cchRun = pLast != NULL ? pLast->u.text.cch : 0;

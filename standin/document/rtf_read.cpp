@@ -80,6 +80,16 @@ struct RtfFont {
     int nNumber, iDoc, nCharSet;    /* nCharSet -1: none given */
 };
 
+/* The bytes above ASCII of a code page, as decoded once: a file's text
+   calls on one or two code pages a million times. */
+struct HighBytes {
+    unsigned nCodePage;
+    int bMade;
+    uint32_t anChar[128];       /* the character of a byte alone */
+    unsigned char abLead[128];  /* whether the byte begins a double-byte character */
+};
+#define C_HIGH_BYTE_TABLES 4
+
 struct Reader {
     struct Document *pDoc;
     const char *pch, *pchEnd;
@@ -109,6 +119,8 @@ struct Reader {
     int bPageBreakBefore;           /* \pagebb since the last \pard: each paragraph begun starts a page */
     int *pcDropped;
     int bOutOfMemory;               /* some of the document was lost */
+    struct HighBytes aHighBytes[C_HIGH_BYTE_TABLES];
+    int iNextHighBytes;             /* the table to be made anew when all are taken */
 };
 
 static struct Group *Top(struct Reader *pR) { return &pR->aGroup[pR->iGroup]; }
@@ -226,6 +238,23 @@ static int HexDigit(char c)
     return c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
 }
 
+static const struct HighBytes *HighBytesOf(struct Reader *pR, unsigned nCodePage)
+{
+    for (int i = 0; i < C_HIGH_BYTE_TABLES; i++)
+        if (pR->aHighBytes[i].bMade && pR->aHighBytes[i].nCodePage == nCodePage)
+            return &pR->aHighBytes[i];
+    struct HighBytes *pTable = &pR->aHighBytes[pR->iNextHighBytes];
+    pR->iNextHighBytes = (pR->iNextHighBytes + 1) % C_HIGH_BYTE_TABLES;
+    for (int i = 0; i < 128; i++) {
+        char ab[1] = { (char)(0x80 + i) };
+        pTable->abLead[i] = nCodePage != 0 && SeamIsLeadByte(nCodePage, (unsigned char)(0x80 + i));
+        pTable->anChar[i] = DocDecodeChar(nCodePage, ab, 1);
+    }
+    pTable->nCodePage = nCodePage;
+    pTable->bMade = 1;
+    return pTable;
+}
+
 /* A byte of text, raw or as \'hh: a character of its font's code page (or
    the document's), perhaps the first of two. */
 static void AddByte(struct Reader *pR, unsigned char b, int bEscaped)
@@ -261,12 +290,15 @@ static void AddByte(struct Reader *pR, unsigned char b, int bEscaped)
         AddChar(pR, DocDecodeChar(nCodePage, ab, 2));
         return;
     }
-    if (b >= 0x80 && nCodePage != 0 && SeamIsLeadByte(nCodePage, b)) {
-        pR->nLeadByte = b;
+    if (b < 0x80) {
+        AddChar(pR, b);
         return;
     }
-    char ab[1] = { (char)b };
-    AddChar(pR, DocDecodeChar(nCodePage, ab, 1));
+    const struct HighBytes *pTable = HighBytesOf(pR, nCodePage);
+    if (pTable->abLead[b - 0x80])
+        pR->nLeadByte = b;
+    else
+        AddChar(pR, pTable->anChar[b - 0x80]);
 }
 
 static void AddUnicode(struct Reader *pR, int nParam)
@@ -339,10 +371,10 @@ static void ChangeParaFormat(struct Reader *pR, int nField, int nValue)
 {
     struct Paragraph *pPara = DocCurrentParagraph(pR->pDoc);
     struct ParaFormat pf = *DocParaFormat(pR->pDoc, pPara);
-    if (nField < 0)
-        pf.nAlign = nValue;
-    else
-        *RtfParagraphField(&pf, nField) = nValue;
+    int *pnField = nField < 0 ? &pf.nAlign : RtfParagraphField(&pf, nField);
+    if (*pnField == nValue)
+        return;
+    *pnField = nValue;
     if (!DocSetParaFormat(pR->pDoc, pPara, &pf))
         pR->bOutOfMemory = 1;
 }
@@ -700,10 +732,13 @@ static void OtherWord(struct Reader *pR, int nOther, int bHasParam, int nParam)
         Flush(pR);
         struct Paragraph *pPara = DocCurrentParagraph(pR->pDoc);
         struct ParaFormat pf = *DocParaFormat(pR->pDoc, pPara);
+        int bChanged = pf.nAlign != 0;
         pf.nAlign = 0;
-        for (int nField = RP_PAGE_BREAK_BEFORE; nField < RP_COUNT; nField++)
+        for (int nField = RP_PAGE_BREAK_BEFORE; nField < RP_COUNT; nField++) {
+            bChanged |= *RtfParagraphField(&pf, nField) != 0;
             *RtfParagraphField(&pf, nField) = 0;
-        if (!DocSetParaFormat(pR->pDoc, pPara, &pf))
+        }
+        if (bChanged && !DocSetParaFormat(pR->pDoc, pPara, &pf))
             pR->bOutOfMemory = 1;
         pR->bPageBreakBefore = 0;
         break;
