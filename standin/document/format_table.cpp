@@ -4,6 +4,7 @@
  */
 #include "format_table.h"
 
+#include <limits.h>
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
@@ -12,6 +13,8 @@ void FormatTableInit(struct FormatTable *pTable, size_t cbRecord)
 {
     memset(pTable, 0, sizeof *pTable);
     pTable->cbRecord = cbRecord;
+    for (int i = 0; i < FORMAT_RECENT; i++)
+        pTable->aiRecent[i] = INT_MAX;
 }
 
 void FormatTableFree(struct FormatTable *pTable)
@@ -26,26 +29,31 @@ const void *FormatTableAt(const struct FormatTable *pTable, int i)
     return pTable->pbRecords + (size_t)i * pTable->cbRecord;
 }
 
-/* FNV-1a a 32-bit word at a time (the formats are words), then the bytes
-   left. */
+/* A word at a time (the formats are words), each rotated in: a step of
+   two instructions, as a run's format is looked up often; then the bytes
+   left, and the bits mixed so that the low ones, which pick the slot,
+   depend on all. */
 static uint32_t Hash(const void *pv, size_t cb)
 {
     const unsigned char *pb = (const unsigned char *)pv;
-    uint32_t n = 2166136261u;
+    uint32_t n = 0;
     size_t i = 0;
     for (; i + 4 <= cb; i += 4) {
         uint32_t w;
         memcpy(&w, pb + i, 4);
-        n = (n ^ w) * 16777619u;
+        n = ((n << 7) | (n >> 25)) ^ w;
     }
     for (; i < cb; i++)
-        n = (n ^ pb[i]) * 16777619u;
-    return n ^ (n >> 15);
+        n = ((n << 7) | (n >> 25)) ^ pb[i];
+    n ^= n >> 16;
+    n *= 0x85ebca6bu;
+    n ^= n >> 13;
+    n *= 0xc2b2ae35u;
+    n ^= n >> 16;
+    return n;
 }
 
-/* Word by word where it can (the formats are words): the platform's
-   memcmp may go a byte at a time. */
-static int Same(const void *pv1, const void *pv2, size_t cb)
+int FormatSame(const void *pv1, const void *pv2, size_t cb)
 {
     const unsigned char *pb1 = (const unsigned char *)pv1, *pb2 = (const unsigned char *)pv2;
     size_t i = 0;
@@ -64,7 +72,7 @@ static int Same(const void *pv1, const void *pv2, size_t cb)
 
 int FormatTableHolds(const struct FormatTable *pTable, int i, const void *pv)
 {
-    return Same(FormatTableAt(pTable, i), pv, pTable->cbRecord);
+    return FormatSame(FormatTableAt(pTable, i), pv, pTable->cbRecord);
 }
 
 /* The slot that holds the record, or the empty one where it would go. */
@@ -89,15 +97,24 @@ static int Rehash(struct FormatTable *pTable, int cSlots)
     return 1;
 }
 
+static int Recent(struct FormatTable *pTable, int i)
+{
+    pTable->aiRecent[pTable->iNextRecent] = i;
+    pTable->iNextRecent = (pTable->iNextRecent + 1) % FORMAT_RECENT;
+    return i;
+}
+
 int FormatTableIntern(struct FormatTable *pTable, const void *pv)
 {
-    /* Runs one after another mostly take the format just taken. */
-    if (pTable->iLast < pTable->cRecords && FormatTableHolds(pTable, pTable->iLast, pv))
-        return pTable->iLast;
+    /* A run mostly takes one of the few formats taken last (plain, bold,
+       plain again...), told apart from the others in a word or two. */
+    for (int i = 0; i < FORMAT_RECENT; i++)
+        if (pTable->aiRecent[i] < pTable->cRecords && FormatTableHolds(pTable, pTable->aiRecent[i], pv))
+            return pTable->aiRecent[i];
     if (pTable->cSlots > 0) {
         int *piSlot = Slot(pTable, pTable->aiSlots, pTable->cSlots, pv);
         if (*piSlot != 0)
-            return pTable->iLast = *piSlot - 1;
+            return Recent(pTable, *piSlot - 1);
     }
     if (pTable->cRecords >= (1 << 28))
         return -1;
@@ -113,6 +130,6 @@ int FormatTableIntern(struct FormatTable *pTable, const void *pv)
         return -1;
     memcpy(pTable->pbRecords + (size_t)pTable->cRecords * pTable->cbRecord, pv, pTable->cbRecord);
     *Slot(pTable, pTable->aiSlots, pTable->cSlots, pv) = pTable->cRecords + 1;
-    pTable->iLast = pTable->cRecords;
+    Recent(pTable, pTable->cRecords);
     return pTable->cRecords++;
 }

@@ -8,6 +8,8 @@
 
 #include <stddef.h>
 
+#define FORMAT_RECENT 4
+
 /* Records of cbRecord bytes each, compared as bytes (so a record's padding
    is to be zeroed, as memset does), found again by a hash of them. */
 struct FormatTable {
@@ -16,7 +18,8 @@ struct FormatTable {
     int cRecords, cAlloc;
     int *aiSlots;               /* open addressing: index + 1, 0 when empty */
     int cSlots;                 /* a power of two, at least twice cRecords */
-    int iLast;                  /* the last one found or added */
+    int aiRecent[FORMAT_RECENT];    /* the ones found or added last; cRecords or more: none */
+    int iNextRecent;
 };
 
 void FormatTableInit(struct FormatTable *pTable, size_t cbRecord);
@@ -25,6 +28,9 @@ void FormatTableFree(struct FormatTable *pTable);
    memory ran out, and the table stays as it was. */
 int FormatTableIntern(struct FormatTable *pTable, const void *pv);
 const void *FormatTableAt(const struct FormatTable *pTable, int i);
+/* Whether two records of cb bytes are equal, word by word where they can
+   be: the platform's memcmp may go a byte at a time. */
+int FormatSame(const void *pv1, const void *pv2, size_t cb);
 /* Whether record i is equal to *pv. */
 int FormatTableHolds(const struct FormatTable *pTable, int i, const void *pv);
 

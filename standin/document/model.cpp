@@ -176,6 +176,31 @@ void DocFree(struct Document *pDoc)
     free(pDoc);
 }
 
+void DocReserve(struct Document *pDoc, size_t cchText, int cItems, int cParas)
+{
+    if (cchText > pDoc->cchTextAlloc && cchText < UINT32_MAX) {
+        char *pch = (char *)realloc(pDoc->pchText, cchText);
+        if (pch != NULL) {
+            pDoc->pchText = pch;
+            pDoc->cchTextAlloc = cchText;
+        }
+    }
+    if (cItems > pDoc->cItemsAlloc && cItems < INT_MAX / 2 / (int)sizeof(struct DocItem)) {
+        struct DocItem *aItems = (struct DocItem *)realloc(pDoc->aItems, sizeof *aItems * (size_t)cItems);
+        if (aItems != NULL) {
+            pDoc->aItems = aItems;
+            pDoc->cItemsAlloc = cItems;
+        }
+    }
+    if (cParas > pDoc->cParasAlloc && cParas < INT_MAX / 2 / (int)sizeof(struct Paragraph)) {
+        struct Paragraph *aParas = (struct Paragraph *)realloc(pDoc->aParas, sizeof *aParas * (size_t)cParas);
+        if (aParas != NULL) {
+            pDoc->aParas = aParas;
+            pDoc->cParasAlloc = cParas;
+        }
+    }
+}
+
 /* The font's entry, added when new; a name already there keeps its
    character set unless one is given anew.  -1 when memory ran out. */
 int DocFont(struct Document *pDoc, const char *szName, int nCharSet)
@@ -223,8 +248,10 @@ static struct ParaFormat Unboxed(const struct ParaFormat *ppf)
 int DocBreakParagraph(struct Document *pDoc, int bKeepBox)
 {
     struct Paragraph *pPara = DocCurrentParagraph(pDoc);
-    if (!DocSetMarkFormat(pDoc, pPara, &pDoc->cf))
+    int iMarkFormat = DocFormatIndex(pDoc, &pDoc->cf, pPara->iMarkFormat);     /* mostly the one it has */
+    if (iMarkFormat < 0)
         return 0;
+    pPara->iMarkFormat = iMarkFormat;
     const struct ParaFormat *ppf = DocParaFormat(pDoc, pPara);
     if (!(ppf->bBox && !bKeepBox) && !ppf->bPageBreakBefore)
         return AddParagraphOf(pDoc, pPara->iFormat, pPara->iMarkFormat);  /* the same formats, as most are */
@@ -256,14 +283,12 @@ int DocInsertParagraph(struct Document *pDoc)
     return DocSetParaFormat(pDoc, &pDoc->aParas[pDoc->cParas - 1], &pfAfter);     /* interned above: no memory */
 }
 
-struct DocItem *DocAddItem(struct Document *pDoc, struct Paragraph *pPara, enum DocItemKind kind,
-                           const struct CharFormat *pcf)
+static struct DocItem *AddItemOf(struct Document *pDoc, struct Paragraph *pPara, enum DocItemKind kind, int iFormat)
 {
     struct DocItem item;
     memset(&item, 0, sizeof item);
     item.kind = kind;
-    if (!DocSetItemFormat(pDoc, &item, pcf))
-        return NULL;
+    item.iFormat = iFormat;
     if (pDoc->cItems == pDoc->cItemsAlloc) {
         if (pDoc->cItemsAlloc > INT_MAX / 2 / (int)sizeof item)
             return NULL;
@@ -279,13 +304,21 @@ struct DocItem *DocAddItem(struct Document *pDoc, struct Paragraph *pPara, enum 
     /* Into the paragraph's stretch: the items of those after it (the last
        one at most) move up by one. */
     int iItem = pPara->iFirstItem + pPara->cItems;
-    memmove(&pDoc->aItems[iItem + 1], &pDoc->aItems[iItem], sizeof item * (size_t)(pDoc->cItems - iItem));
+    if (iItem < pDoc->cItems)   /* rare: the platform's memmove is a call even for nothing */
+        memmove(&pDoc->aItems[iItem + 1], &pDoc->aItems[iItem], sizeof item * (size_t)(pDoc->cItems - iItem));
     for (struct Paragraph *pAfter = pPara + 1; pAfter < pDoc->aParas + pDoc->cParas; pAfter++)
         pAfter->iFirstItem++;
     pDoc->aItems[iItem] = item;
     pDoc->cItems++;
     pPara->cItems++;
     return &pDoc->aItems[iItem];
+}
+
+struct DocItem *DocAddItem(struct Document *pDoc, struct Paragraph *pPara, enum DocItemKind kind,
+                           const struct CharFormat *pcf)
+{
+    int iFormat = FormatTableIntern(&pDoc->charFormats, pcf);
+    return iFormat >= 0 ? AddItemOf(pDoc, pPara, kind, iFormat) : NULL;
 }
 
 void DocRemoveLastItem(struct Document *pDoc, struct Paragraph *pPara)
@@ -323,17 +356,25 @@ int DocAddDrawing(struct Document *pDoc, struct Paragraph *pPara, const struct C
     return 1;
 }
 
-/* Appended to the paragraph's last run when that has the same format and
-   its text is the last in the document's block; the block grows by
-   doubling, so a long run of writes costs each the same. */
-static int AppendRun(struct Document *pDoc, const char *pch, size_t cch)
+int DocFormatIndex(struct Document *pDoc, const struct CharFormat *pcf, int iHint)
+{
+    if (iHint >= 0 && iHint < pDoc->charFormats.cRecords && FormatTableHolds(&pDoc->charFormats, iHint, pcf))
+        return iHint;
+    return FormatTableIntern(&pDoc->charFormats, pcf);
+}
+
+/* Appended to the paragraph's last run when that has the same format (the
+   same index: each format is in the table once) and its text is the last
+   in the document's block; the block grows by doubling, so a long run of
+   writes costs each the same. */
+static int AppendRun(struct Document *pDoc, int iFormat, const char *pch, size_t cch)
 {
     if (cch == 0)
         return 1;
     struct Paragraph *pPara = DocCurrentParagraph(pDoc);
     struct DocItem *pLast = pPara->cItems > 0 ? &DocParaItems(pDoc, pPara)[pPara->cItems - 1] : NULL;
     if (pLast == NULL || pLast->kind != ITEM_TEXT || pLast->u.text.ich + pLast->u.text.cch + 1 != pDoc->cchText
-        || !FormatTableHolds(&pDoc->charFormats, pLast->iFormat, &pDoc->cf)) {
+        || pLast->iFormat != iFormat) {
         pLast = NULL;
     }
     size_t cchRun = pLast != NULL ? pLast->u.text.cch : 0;
@@ -343,12 +384,12 @@ static int AppendRun(struct Document *pDoc, const char *pch, size_t cch)
         || !GrowBlock(&pDoc->pchText, &pDoc->cchTextAlloc, ichEnd + cch + 1))
         return 0;
     if (pLast == NULL) {
-        pLast = DocAddItem(pDoc, pPara, ITEM_TEXT, &pDoc->cf);
+        pLast = AddItemOf(pDoc, pPara, ITEM_TEXT, iFormat);
         if (pLast == NULL)
             return 0;
         pLast->u.text.ich = (uint32_t)ichEnd;
     }
-    memcpy(pDoc->pchText + ichEnd, pch, cch);
+    CopyBytes(pDoc->pchText + ichEnd, pch, cch);
     pDoc->pchText[ichEnd + cch] = '\0';
     pDoc->cchText = ichEnd + cch + 1;
     pLast->u.text.cch = (uint32_t)(cchRun + cch);
@@ -357,17 +398,23 @@ static int AppendRun(struct Document *pDoc, const char *pch, size_t cch)
 
 /* A line feed ends a paragraph, as does a carriage return (once, with the
    line feed after it); NUL bytes cannot be in a text. */
-int DocWriteText(struct Document *pDoc, const char *pch, size_t cch)
+int DocWriteTextIn(struct Document *pDoc, int iFormat, const char *pch, size_t cch)
 {
     size_t iStart = 0;
     for (size_t i = 0; i < cch; i++) {
         if (pch[i] != '\n' && pch[i] != '\r')
             continue;
-        if (!AppendRun(pDoc, pch + iStart, i - iStart) || !DocEndParagraph(pDoc))
+        if (!AppendRun(pDoc, iFormat, pch + iStart, i - iStart) || !DocEndParagraph(pDoc))
             return 0;
         if (pch[i] == '\r' && i + 1 < cch && pch[i + 1] == '\n')
             i++;
         iStart = i + 1;
     }
-    return AppendRun(pDoc, pch + iStart, cch - iStart);
+    return AppendRun(pDoc, iFormat, pch + iStart, cch - iStart);
+}
+
+int DocWriteText(struct Document *pDoc, const char *pch, size_t cch)
+{
+    int iFormat = FormatTableIntern(&pDoc->charFormats, &pDoc->cf);
+    return iFormat >= 0 && DocWriteTextIn(pDoc, iFormat, pch, cch);
 }

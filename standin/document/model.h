@@ -182,6 +182,13 @@ int DocInsertParagraph(struct Document *pDoc);
 /* UTF-8 text; a line feed (or a carriage return, once with a line feed
    after it) ends the paragraph. */
 int DocWriteText(struct Document *pDoc, const char *pch, size_t cch);
+/* The index of a format equal to *pcf in the document's formats (iHint
+   when that is one, as it mostly is for a reader that keeps the last it
+   was given), added when new; -1 when memory ran out. */
+int DocFormatIndex(struct Document *pDoc, const struct CharFormat *pcf, int iHint);
+/* DocWriteText in the format of that index rather than pDoc->cf (which
+   still formats the paragraph marks). */
+int DocWriteTextIn(struct Document *pDoc, int iFormat, const char *pch, size_t cch);
 /* An item at the end of the paragraph (one of the last two), its fields
    other than the kind's and the format's zero (for a kind other than TEXT,
    its DocItemMore); NULL when memory ran out.  The pointer holds until the
@@ -190,6 +197,11 @@ struct DocItem *DocAddItem(struct Document *pDoc, struct Paragraph *pPara, enum 
                            const struct CharFormat *pcf);
 /* The paragraph's last item removed, and what it holds freed. */
 void DocRemoveLastItem(struct Document *pDoc, struct Paragraph *pPara);
+/* Room for this much text, items and paragraphs in all, made at once for
+   a reader that can tell from a file's size about what it will add, so
+   that its blocks are not copied as they grow: pages not written to take
+   no memory.  When memory is short it makes none, and they grow as they go. */
+void DocReserve(struct Document *pDoc, size_t cchText, int cItems, int cParas);
 /* The last paragraph removed, when it has no items and another before it. */
 void DocRemoveEmptyLastParagraph(struct Document *pDoc);
 /* A copy of the drawing as an item of the paragraph, which then owns its

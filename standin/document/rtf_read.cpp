@@ -18,6 +18,7 @@
 
 #include "seam.h"
 #include "model.h"
+#include "format_table.h"
 #include "text_buffer.h"
 #include "code_pages.h"
 #include "rtf_words.h"
@@ -40,6 +41,7 @@ struct Group {
     int bField;             /* the group of a \field */
     int bPicture;           /* the group of a \pict */
     const char *pchOpen;    /* its "{" in the file */
+    int iFormat;            /* the document's format its text took last, -1 none: a hint */
 };
 
 struct Field {
@@ -148,8 +150,10 @@ static void Flush(struct Reader *pR)
 {
     if (pR->pending.cch == 0)
         return;
-    TakeFormat(pR, Top(pR));
-    if (!DocWriteText(pR->pDoc, pR->pending.pch, pR->pending.cch))
+    struct Group *pG = Top(pR);
+    TakeFormat(pR, pG);
+    pG->iFormat = DocFormatIndex(pR->pDoc, &pR->pDoc->cf, pG->iFormat);
+    if (pG->iFormat < 0 || !DocWriteTextIn(pR->pDoc, pG->iFormat, pR->pending.pch, pR->pending.cch))
         pR->bOutOfMemory = 1;
     pR->pending.cch = 0;
 }
@@ -682,7 +686,7 @@ static void EndField(struct Reader *pR)
 
 static void SetFormat(struct Reader *pR, const struct CharFormat *pcf)
 {
-    if (memcmp(pcf, &Top(pR)->cf, sizeof *pcf) != 0) {
+    if (!FormatSame(pcf, &Top(pR)->cf, sizeof *pcf)) {
         Flush(pR);      /* pending text is in the old format */
         Top(pR)->cf = *pcf;
     }
@@ -1051,6 +1055,9 @@ int RtfRead(struct Document *pDoc, const char *pch, size_t cch, int *pcDropped,
     if (pR == NULL)
         return 0;
     pR->pDoc = pDoc;
+    /* A run or a paragraph takes some bytes of the file: room for what a
+       file of this size mostly holds. */
+    DocReserve(pDoc, cch / 2, (int)(cch / 16), (int)(cch / 128));
     pR->pch = pch;
     pR->pchEnd = pch + cch;
     pR->nCodePage = 1252;

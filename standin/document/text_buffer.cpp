@@ -5,6 +5,7 @@
 #include "text_buffer.h"
 
 #include <stdarg.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -41,6 +42,25 @@ int GrowBlock(char **ppch, size_t *pcchAlloc, size_t cchNeeded)
     return Grow(ppch, pcchAlloc, cchNeeded, 0);
 }
 
+void CopyBytes(char *pchTo, const char *pch, size_t cch)
+{
+    if (cch > 32) {
+        memcpy(pchTo, pch, cch);
+        return;
+    }
+    for (; cch >= 4; cch -= 4, pch += 4, pchTo += 4) {
+        uint32_t w;
+        memcpy(&w, pch, 4);
+        memcpy(pchTo, &w, 4);
+    }
+    switch (cch) {
+    case 3: pchTo[2] = pch[2]; /* fall through */
+    case 2: pchTo[1] = pch[1]; /* fall through */
+    case 1: pchTo[0] = pch[0]; /* fall through */
+    default: break;
+    }
+}
+
 void BufferFlush(struct Buffer *pBuf)
 {
     if (pBuf->pfnSink == NULL || pBuf->cch == 0 || pBuf->bFailed)
@@ -67,7 +87,7 @@ void BufferAppend(struct Buffer *pBuf, const char *pch, size_t cch)
         pBuf->bFailed = 1;
         return;
     }
-    memcpy(pBuf->pch + pBuf->cch, pch, cch);
+    CopyBytes(pBuf->pch + pBuf->cch, pch, cch);
     pBuf->cch += cch;
     pBuf->pch[pBuf->cch] = '\0';
 }

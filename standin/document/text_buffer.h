@@ -25,6 +25,9 @@ void BufferPrintf(struct Buffer *pBuf, const char *szFormat, ...);
 /* What is held passed on to the sink (when there is one). */
 void BufferFlush(struct Buffer *pBuf);
 void BufferFree(struct Buffer *pBuf);
+/* memcpy, but a short copy (as most in a reader are) without the call,
+   which the platform's makes costly. */
+void CopyBytes(char *pchTo, const char *pch, size_t cch);
 /* Room for cchNeeded bytes at *ppch, growing by doubling: 0 when memory ran out. */
 int GrowText(char **ppch, size_t *pcchAlloc, size_t cchNeeded);
 /* The same for a block that holds many texts (a document's runs): the

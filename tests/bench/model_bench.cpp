@@ -317,7 +317,7 @@ int main(int argc, char **argv)
     for (int shape = SHAPE_FORMATTED; shape <= SHAPE_TABLE; shape++)
         ReportOpen((enum Shape)shape, cb10, 3);
     ReportOpen(SHAPE_FORMATTED, 1000000, 3);
-    ReportOpen(SHAPE_FORMATTED, 40000000, 1);
+    ReportOpen(SHAPE_FORMATTED, 40000000, 3);
 
     std::string strFile = MakeFile(strFolder, SHAPE_FORMATTED, 40000000);
     int bOk = 0;
