@@ -201,6 +201,25 @@ void DocReserve(struct Document *pDoc, size_t cchText, int cItems, int cParas)
     }
 }
 
+void DocFit(struct Document *pDoc)
+{
+    char *pch = pDoc->cchText > 0 ? (char *)realloc(pDoc->pchText, pDoc->cchText) : NULL;
+    if (pch != NULL) {
+        pDoc->pchText = pch;
+        pDoc->cchTextAlloc = pDoc->cchText;
+    }
+    struct DocItem *aItems = pDoc->cItems > 0 ? (struct DocItem *)realloc(pDoc->aItems, sizeof *aItems * (size_t)pDoc->cItems) : NULL;
+    if (aItems != NULL) {
+        pDoc->aItems = aItems;
+        pDoc->cItemsAlloc = pDoc->cItems;
+    }
+    struct Paragraph *aParas = (struct Paragraph *)realloc(pDoc->aParas, sizeof *aParas * (size_t)pDoc->cParas);
+    if (aParas != NULL) {
+        pDoc->aParas = aParas;
+        pDoc->cParasAlloc = pDoc->cParas;
+    }
+}
+
 /* The font's entry, added when new; a name already there keeps its
    character set unless one is given anew.  -1 when memory ran out. */
 int DocFont(struct Document *pDoc, const char *szName, int nCharSet)

@@ -202,6 +202,8 @@ void DocRemoveLastItem(struct Document *pDoc, struct Paragraph *pPara);
    that its blocks are not copied as they grow: pages not written to take
    no memory.  When memory is short it makes none, and they grow as they go. */
 void DocReserve(struct Document *pDoc, size_t cchText, int cItems, int cParas);
+/* The room left over given back, once the reader is done. */
+void DocFit(struct Document *pDoc);
 /* The last paragraph removed, when it has no items and another before it. */
 void DocRemoveEmptyLastParagraph(struct Document *pDoc);
 /* A copy of the drawing as an item of the paragraph, which then owns its

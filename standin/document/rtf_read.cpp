@@ -1055,9 +1055,11 @@ int RtfRead(struct Document *pDoc, const char *pch, size_t cch, int *pcDropped,
     if (pR == NULL)
         return 0;
     pR->pDoc = pDoc;
-    /* A run or a paragraph takes some bytes of the file: room for what a
-       file of this size mostly holds. */
-    DocReserve(pDoc, cch / 2, (int)(cch / 16), (int)(cch / 128));
+    /* Room for what a file of this size may hold, so that the blocks are
+       not copied as they grow, which would hold two of each at once: no
+       more text than the file has bytes, and a run or a paragraph takes
+       some of them.  What is left over is given back at the end. */
+    DocReserve(pDoc, cch + 1, (int)(cch / 8), (int)(cch / 16));
     pR->pch = pch;
     pR->pchEnd = pch + cch;
     pR->nCodePage = 1252;
@@ -1113,6 +1115,7 @@ int RtfRead(struct Document *pDoc, const char *pch, size_t cch, int *pcDropped,
     /* A paragraph mark ends its paragraph: after the last one, writing goes
        on in that paragraph rather than in an empty one below it. */
     DocRemoveEmptyLastParagraph(pDoc);
+    DocFit(pDoc);
     /* What is written next continues in the format the text ends with. */
     struct Paragraph *pLast = DocCurrentParagraph(pDoc);
     const struct DocItem *aItems = DocParaItems(pDoc, pLast);
