@@ -7,7 +7,8 @@
  *   - the open's time over the time our minimal tokenizer (read the file,
  *     count its control words) takes on the same file in the same kind of
  *     process, so that what the platform costs falls on both sides;
- *   - two 40 MB documents open at once, written to and saved: PASS or FAIL.
+ *   - two 40 MB documents open at once, written to and saved: PASS or FAIL,
+ *     FAIL also when the files saved do not hold what was written.
  * Each measurement runs in a process of its own (this program, started
  * again), so that one's peak is not another's.  The peak is the process's
  * peak working set (PeakWorkingSetSize) less its working set just before
@@ -27,6 +28,7 @@
 
 #include <string>
 
+#include "rtf_reader.h"
 #include "standin.h"
 #include "tolvane.h"
 
@@ -122,16 +124,7 @@ static double FileSize(const std::string &strPath)
 /* Whether the journal says memory ran out anywhere. */
 static bool JournalSaysOutOfMemory(const std::string &strJournal)
 {
-    FILE *pf = fopen(strJournal.c_str(), "rb");
-    if (pf == NULL)
-        return false;
-    std::string str;
-    char ab[65536];
-    size_t cb;
-    while ((cb = fread(ab, 1, sizeof ab, pf)) > 0)
-        str.append(ab, cb);
-    fclose(pf);
-    return str.find("out of memory") != std::string::npos;
+    return ReadFileBytes(strJournal).find("out of memory") != std::string::npos;
 }
 
 /* A stand-in writing into a folder beside the result's. */
@@ -199,7 +192,13 @@ static int TwoChild(const char *szFile, FILE *pfResult, const char *szResult)
     SIZE_T cbNow, cbPeak;
     MemoryNow(&cbNow, &cbPeak);
     StandinConfigure(NULL, NULL);
-    bOk = bOk && !JournalSaysOutOfMemory(strJournal);
+    /* Saved as the first and the second of its title, each with its text. */
+    std::string strTitle = std::string(szFile).substr(std::string(szFile).find_last_of("\\") + 1);
+    strTitle = strTitle.substr(0, strTitle.rfind('.'));
+    std::string strOut = std::string(szResult) + ".out\\";
+    bOk = bOk && !JournalSaysOutOfMemory(strJournal)
+          && ReadFileBytes(strOut + strTitle + ".rtf").find("Written into the second.") != std::string::npos
+          && ReadFileBytes(strOut + strTitle + "-2.rtf").find("Written into the first.") != std::string::npos;
     fprintf(pfResult, "%d %.0f\n", bOk, (double)cbPeak);
     return 0;
 }
@@ -225,15 +224,7 @@ static std::string RunChild(const char *szMode, const std::string &strFile)
     WaitForSingleObject(pi.hProcess, INFINITE);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
-    std::string str;
-    FILE *pf = fopen(strResult.c_str(), "rb");
-    char ab[256];
-    size_t cb;
-    while (pf != NULL && (cb = fread(ab, 1, sizeof ab, pf)) > 0)
-        str.append(ab, cb);
-    if (pf != NULL)
-        fclose(pf);
-    return str;
+    return ReadFileBytes(strResult);
 }
 
 struct OpenFigures {
