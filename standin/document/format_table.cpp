@@ -20,6 +20,7 @@ void FormatTableInit(struct FormatTable *pTable, size_t cbRecord)
 void FormatTableFree(struct FormatTable *pTable)
 {
     free(pTable->pbRecords);
+    free(pTable->anHashes);
     free(pTable->aiSlots);
     FormatTableInit(pTable, pTable->cbRecord);
 }
@@ -53,7 +54,9 @@ static uint32_t Hash(const void *pv, size_t cb)
     return n;
 }
 
-int FormatSame(const void *pv1, const void *pv2, size_t cb)
+/* Word by word where it can (the formats are words): the platform's
+   memcmp may go a byte at a time. */
+static inline int Same(const void *pv1, const void *pv2, size_t cb)
 {
     const unsigned char *pb1 = (const unsigned char *)pv1, *pb2 = (const unsigned char *)pv2;
     size_t i = 0;
@@ -70,16 +73,29 @@ int FormatSame(const void *pv1, const void *pv2, size_t cb)
     return 1;
 }
 
-int FormatTableHolds(const struct FormatTable *pTable, int i, const void *pv)
+int FormatSame(const void *pv1, const void *pv2, size_t cb)
 {
-    return FormatSame(FormatTableAt(pTable, i), pv, pTable->cbRecord);
+    return Same(pv1, pv2, cb);
 }
 
-/* The slot that holds the record, or the empty one where it would go. */
-static int *Slot(const struct FormatTable *pTable, int *aiSlots, int cSlots, const void *pv)
+int FormatTableHolds(const struct FormatTable *pTable, int i, const void *pv)
 {
-    uint32_t i = Hash(pv, pTable->cbRecord) & (uint32_t)(cSlots - 1);
-    while (aiSlots[i] != 0 && !FormatTableHolds(pTable, aiSlots[i] - 1, pv))
+    return Same(FormatTableAt(pTable, i), pv, pTable->cbRecord);
+}
+
+/* Record i is the one of hash n and bytes *pv: each record's hash is kept,
+   so that most others are told apart by it alone. */
+static inline int Matches(const struct FormatTable *pTable, int i, uint32_t n, const void *pv)
+{
+    return pTable->anHashes[i] == n && Same(FormatTableAt(pTable, i), pv, pTable->cbRecord);
+}
+
+/* The slot that holds the record of hash n, or the empty one where it
+   would go. */
+static int *Slot(const struct FormatTable *pTable, int *aiSlots, int cSlots, uint32_t n, const void *pv)
+{
+    uint32_t i = n & (uint32_t)(cSlots - 1);
+    while (aiSlots[i] != 0 && !Matches(pTable, aiSlots[i] - 1, n, pv))
         i = (i + 1) & (uint32_t)(cSlots - 1);
     return &aiSlots[i];
 }
@@ -90,7 +106,7 @@ static int Rehash(struct FormatTable *pTable, int cSlots)
     if (aiSlots == NULL)
         return 0;
     for (int i = 0; i < pTable->cRecords; i++)
-        *Slot(pTable, aiSlots, cSlots, FormatTableAt(pTable, i)) = i + 1;
+        *Slot(pTable, aiSlots, cSlots, pTable->anHashes[i], FormatTableAt(pTable, i)) = i + 1;
     free(pTable->aiSlots);
     pTable->aiSlots = aiSlots;
     pTable->cSlots = cSlots;
@@ -104,32 +120,46 @@ static int Recent(struct FormatTable *pTable, int i)
     return i;
 }
 
+/* Room for one more record and its hash. */
+static int Grow(struct FormatTable *pTable)
+{
+    if (pTable->cRecords < pTable->cAlloc)
+        return 1;
+    if (pTable->cRecords >= (1 << 28))
+        return 0;
+    int cAlloc = pTable->cAlloc < 16 ? 16 : pTable->cAlloc * 2;
+    unsigned char *pb = (unsigned char *)realloc(pTable->pbRecords, pTable->cbRecord * (size_t)cAlloc);
+    if (pb == NULL)
+        return 0;
+    pTable->pbRecords = pb;
+    uint32_t *an = (uint32_t *)realloc(pTable->anHashes, sizeof *an * (size_t)cAlloc);
+    if (an == NULL)
+        return 0;   /* the records' room is larger, which does no harm */
+    pTable->anHashes = an;
+    pTable->cAlloc = cAlloc;
+    return 1;
+}
+
 int FormatTableIntern(struct FormatTable *pTable, const void *pv)
 {
+    uint32_t n = Hash(pv, pTable->cbRecord);
     /* A run mostly takes one of the few formats taken last (plain, bold,
-       plain again...), told apart from the others in a word or two. */
+       plain again...). */
     for (int i = 0; i < FORMAT_RECENT; i++)
-        if (pTable->aiRecent[i] < pTable->cRecords && FormatTableHolds(pTable, pTable->aiRecent[i], pv))
+        if (pTable->aiRecent[i] < pTable->cRecords && Matches(pTable, pTable->aiRecent[i], n, pv))
             return pTable->aiRecent[i];
     if (pTable->cSlots > 0) {
-        int *piSlot = Slot(pTable, pTable->aiSlots, pTable->cSlots, pv);
+        int *piSlot = Slot(pTable, pTable->aiSlots, pTable->cSlots, n, pv);
         if (*piSlot != 0)
             return Recent(pTable, *piSlot - 1);
     }
-    if (pTable->cRecords >= (1 << 28))
+    if (!Grow(pTable))
         return -1;
-    if (pTable->cRecords == pTable->cAlloc) {
-        int cAlloc = pTable->cAlloc < 16 ? 16 : pTable->cAlloc * 2;
-        unsigned char *pb = (unsigned char *)realloc(pTable->pbRecords, pTable->cbRecord * (size_t)cAlloc);
-        if (pb == NULL)
-            return -1;
-        pTable->pbRecords = pb;
-        pTable->cAlloc = cAlloc;
-    }
     if (2 * (pTable->cRecords + 1) > pTable->cSlots && !Rehash(pTable, pTable->cSlots < 32 ? 32 : 2 * pTable->cSlots))
         return -1;
     memcpy(pTable->pbRecords + (size_t)pTable->cRecords * pTable->cbRecord, pv, pTable->cbRecord);
-    *Slot(pTable, pTable->aiSlots, pTable->cSlots, pv) = pTable->cRecords + 1;
+    pTable->anHashes[pTable->cRecords] = n;
+    *Slot(pTable, pTable->aiSlots, pTable->cSlots, n, pv) = pTable->cRecords + 1;
     Recent(pTable, pTable->cRecords);
     return pTable->cRecords++;
 }

@@ -7,6 +7,7 @@
 #define STANDIN_FORMAT_TABLE_H
 
 #include <stddef.h>
+#include <stdint.h>
 
 #define FORMAT_RECENT 4
 
@@ -15,6 +16,7 @@
 struct FormatTable {
     size_t cbRecord;
     unsigned char *pbRecords;
+    uint32_t *anHashes;         /* each record's */
     int cRecords, cAlloc;
     int *aiSlots;               /* open addressing: index + 1, 0 when empty */
     int cSlots;                 /* a power of two, at least twice cRecords */

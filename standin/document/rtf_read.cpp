@@ -965,6 +965,10 @@ static void ReadWord(struct Reader *pR, int *pbStarred)
         pR->pch++;
     }
     szWord[cchWord] = '\0';
+    /* The text so far goes into the document in its format before a word
+       acts, but for \u, whose character only goes on with it. */
+    if (cchWord != 1 || szWord[0] != 'u')
+        Flush(pR);
     int bHasParam = 0, bNegative = 0;
     long nParam = 0;
     if (pR->pch < pR->pchEnd && *pR->pch == '-') {
@@ -1096,7 +1100,6 @@ int RtfRead(struct Document *pDoc, const char *pch, size_t cch, int *pcDropped,
         } else if (pR->pch >= pR->pchEnd) {
             break;
         } else if (IsLetter(*pR->pch)) {
-            Flush(pR);
             ReadWord(pR, &bStarred);
         } else {
             ReadSymbol(pR, &bStarred);

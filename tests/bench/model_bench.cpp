@@ -155,8 +155,27 @@ static int OpenChild(const char *szFile, FILE *pfResult, const char *szResult)
     return 0;
 }
 
+/* The control words (a backslash and a letter) in a block; *pbEscape
+   whether a backslash ended the one before, and this one. */
+static unsigned long CountWords(const char *pch, DWORD cb, int *pbEscape)
+{
+    unsigned long cWords = 0;
+    int bEscape = *pbEscape;
+    for (DWORD i = 0; i < cb; i++) {
+        unsigned char b = (unsigned char)pch[i];
+        if (bEscape) {
+            cWords += (unsigned)((b | 0x20) - 'a') < 26u;
+            bEscape = 0;
+        } else {
+            bEscape = b == '\\';
+        }
+    }
+    *pbEscape = bEscape;
+    return cWords;
+}
+
 /* Our minimal tokenizer: reads the file a block at a time and counts its
-   control words (a backslash and a letter).  "seconds count". */
+   control words.  "seconds count". */
 static int FloorChild(const char *szFile, FILE *pfResult)
 {
     double t = Now();
@@ -167,14 +186,8 @@ static int FloorChild(const char *szFile, FILE *pfResult)
     DWORD cb;
     unsigned long cWords = 0;
     int bEscape = 0;
-    while (ReadFile(h, ab, sizeof ab, &cb, NULL) && cb > 0) {
-        for (DWORD i = 0; i < cb; i++) {
-            char ch = ab[i];
-            if (bEscape && ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z')))
-                cWords++;
-            bEscape = !bEscape && ch == '\\';
-        }
-    }
+    while (ReadFile(h, ab, sizeof ab, &cb, NULL) && cb > 0)
+        cWords += CountWords(ab, cb, &bEscape);
     CloseHandle(h);
     t = Now() - t;
     fprintf(pfResult, "%.6f %lu\n", t, cWords);
@@ -211,7 +224,7 @@ static std::string strSelf, strFolder;
    failed. */
 static std::string RunChild(const char *szMode, const std::string &strFile)
 {
-    std::string strResult = strFolder + "\\result.txt";
+    std::string strResult = strFolder + "\\" + szMode + ".txt";    /* its documents go beside, in MODE.txt.out */
     DeleteFileA(strResult.c_str());
     std::string strCommand = "\"" + strSelf + "\" " + szMode + " \"" + strFile + "\" \"" + strResult + "\"";
     STARTUPINFOA si;
