@@ -400,7 +400,7 @@ static int AppendRun(struct Document *pDoc, int iFormat, const char *pch, size_t
     size_t ichEnd = pLast != NULL ? pDoc->cchText - 1 : pDoc->cchText;    /* over the run's NUL */
     /* The test limit is on each text, as it was when each run had its own. */
     if (cch > UINT32_MAX - 1 - ichEnd || (cbDocTestTextLimit != 0 && cchRun + cch + 1 > cbDocTestTextLimit)
-        || !GrowBlock(&pDoc->pchText, &pDoc->cchTextAlloc, ichEnd + cch + 1))
+        || (ichEnd + cch + 1 > pDoc->cchTextAlloc && !GrowBlock(&pDoc->pchText, &pDoc->cchTextAlloc, ichEnd + cch + 1)))
         return 0;
     if (pLast == NULL) {
         pLast = AddItemOf(pDoc, pPara, ITEM_TEXT, iFormat);

@@ -217,11 +217,22 @@ static const unsigned short *WordSlots(void)
     return aiSlots;
 }
 
+/* strcmp's answer to whether they are equal, without the platform's call:
+   the words are short. */
+static int SameWord(const char *sz1, const char *sz2)
+{
+    while (*sz1 != '\0' && *sz1 == *sz2) {
+        sz1++;
+        sz2++;
+    }
+    return *sz1 == *sz2;
+}
+
 const struct RtfWord *RtfFindWord(const char *szWord)
 {
     const unsigned short *aiSlots = WordSlots();
     for (unsigned iSlot = WordHash(szWord); aiSlots[iSlot] != 0; iSlot = (iSlot + 1) & (C_WORD_SLOTS - 1))
-        if (strcmp(aWords[aiSlots[iSlot] - 1].szWord, szWord) == 0)
+        if (SameWord(aWords[aiSlots[iSlot] - 1].szWord, szWord))
             return &aWords[aiSlots[iSlot] - 1];
     return NULL;
 }
