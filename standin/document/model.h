@@ -161,6 +161,7 @@ const struct CharFormat *DocItemFormat(const struct Document *pDoc, const struct
 const char *DocItemText(const struct Document *pDoc, const struct DocItem *pItem, size_t *pcch);
 /* The fields of an item other than a run of text; NULL for a run. */
 struct DocItemMore *DocItemMoreOf(const struct DocItem *pItem);
+/* The paragraph's items, pPara->cItems of them. */
 struct DocItem *DocParaItems(const struct Document *pDoc, const struct Paragraph *pPara);
 const struct ParaFormat *DocParaFormat(const struct Document *pDoc, const struct Paragraph *pPara);
 const struct CharFormat *DocMarkFormat(const struct Document *pDoc, const struct Paragraph *pPara);
