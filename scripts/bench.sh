@@ -90,3 +90,7 @@ echo "agent close: milliseconds, medians of 3"
 # How the documents' costs grow with the work: a script of its own.
 echo
 "$here/scripts/bench-documents.sh"
+
+# What the document model costs against its floor: a script of its own.
+echo
+"$here/scripts/bench-model.sh"

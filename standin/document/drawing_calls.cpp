@@ -45,7 +45,7 @@ static struct Paragraph *AnchorParagraph(struct Document *pDoc)
 
 static int AddDrawing(struct Document *pDoc, struct Drawing *pDrawing, const char *szName)
 {
-    if (!DocAddDrawing(AnchorParagraph(pDoc), &pDoc->cf, pDrawing))
+    if (!DocAddDrawing(pDoc, AnchorParagraph(pDoc), &pDoc->cf, pDrawing))
         return Refuse("%s: out of memory", szName);
     return 1;
 }

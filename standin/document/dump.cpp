@@ -22,25 +22,38 @@
 
 static const struct CharFormat *ItemFormat(const struct Document *pDoc, const struct DocItem *pItem)
 {
-    (void)pDoc;
-    return &pItem->cf;
+    return DocItemFormat(pDoc, pItem);
 }
 
 /* TEXT and KEPT: the run or the group; DATE and HYPERLINK: the text shown. */
-static const char *ItemText(const struct DocItem *pItem, size_t *pcch)
+static const char *ItemText(const struct Document *pDoc, const struct DocItem *pItem, size_t *pcch)
 {
-    if (pItem->szText == NULL) {
+    const char *pch = DocItemText(pDoc, pItem, pcch);
+    if (pch == NULL) {
         *pcch = 0;
         return "";
     }
-    *pcch = pItem->kind == ITEM_TEXT || pItem->kind == ITEM_KEPT ? pItem->cchText : strlen(pItem->szText);
-    return pItem->szText;
+    return pch;
+}
+
+/* The fields of an item that is not a run; none (zeros) for a run. */
+static const struct DocItemMore *ItemMore(const struct DocItem *pItem)
+{
+    static const struct DocItemMore none = {};
+    const struct DocItemMore *pMore = DocItemMoreOf(pItem);
+    return pMore != NULL ? pMore : &none;
 }
 
 /* DATE: the format picture; HYPERLINK: the address. */
 static const char *ItemInstruction(const struct DocItem *pItem)
 {
-    return pItem->szInstr != NULL ? pItem->szInstr : "";
+    const char *sz = ItemMore(pItem)->szInstr;
+    return sz != NULL ? sz : "";
+}
+
+static const struct DocItem *ParaItem(const struct Document *pDoc, const struct Paragraph *pPara, int i)
+{
+    return &DocParaItems(pDoc, pPara)[i];
 }
 
 /* A font's name is the bytes it was given: those of its character set's
@@ -306,10 +319,11 @@ static void AppendDrawingWords(struct Buffer *pOut, const struct Drawing *pDrawi
 #define KEPT_SHOWN 60   /* characters of a kept group shown: enough to tell what it is */
 
 /* What the item is, without its format. */
-static void AppendItemHead(struct Buffer *pOut, const struct DocItem *pItem)
+static void AppendItemHead(struct Buffer *pOut, const struct Document *pDoc, const struct DocItem *pItem)
 {
     size_t cch;
-    const char *pch = ItemText(pItem, &cch);
+    const char *pch = ItemText(pDoc, pItem, &cch);
+    const struct DocItemMore *pMore = ItemMore(pItem);
     switch (pItem->kind) {
     case ITEM_TEXT:
         Append(pOut, "text ");
@@ -324,19 +338,19 @@ static void AppendItemHead(struct Buffer *pOut, const struct DocItem *pItem)
     case ITEM_HYPERLINK:
         Append(pOut, "link ");
         AppendQuotedString(pOut, ItemInstruction(pItem), 0);
-        if (pItem->szTip != NULL) {
+        if (pMore->szTip != NULL) {
             Append(pOut, " tip ");
-            AppendQuotedString(pOut, pItem->szTip, 0);
+            AppendQuotedString(pOut, pMore->szTip, 0);
         }
         Append(pOut, " showing ");
         AppendQuoted(pOut, pch, cch, 0, 0);
         break;
     case ITEM_SYMBOL:
-        BufferPrintf(pOut, pItem->bUnicode ? "symbol U+%04X" : "symbol 0x%02X", (unsigned)pItem->nChar);
+        BufferPrintf(pOut, pMore->bUnicode ? "symbol U+%04X" : "symbol 0x%02X", (unsigned)pMore->nChar);
         break;
     case ITEM_DRAWING:
-        if (pItem->pDrawing != NULL)
-            AppendDrawingWords(pOut, pItem->pDrawing);
+        if (pMore->pDrawing != NULL)
+            AppendDrawingWords(pOut, pMore->pDrawing);
         else
             Append(pOut, "drawing (none)");
         break;
@@ -374,15 +388,15 @@ static void AppendDocumentWords(struct Buffer *pOut, const struct Document *pDoc
    paragraph, or one whose mark is not formatted as its last item. */
 static int ShowsMark(const struct Document *pDoc, const struct Paragraph *pPara)
 {
-    const struct DocItem *pLast = pPara->cItems > 0 ? &pPara->aItems[pPara->cItems - 1] : NULL;
+    const struct DocItem *pLast = pPara->cItems > 0 ? ParaItem(pDoc, pPara, pPara->cItems - 1) : NULL;
     return pLast == NULL || !HasFormat(pLast)
-           || memcmp(ItemFormat(pDoc, pLast), &pPara->cfMark, sizeof pPara->cfMark) != 0;
+           || memcmp(ItemFormat(pDoc, pLast), DocMarkFormat(pDoc, pPara), sizeof(struct CharFormat)) != 0;
 }
 
 static void AppendItemLine(struct Buffer *pOut, const struct Document *pDoc, const struct DocItem *pItem)
 {
     Append(pOut, "  ");
-    AppendItemHead(pOut, pItem);
+    AppendItemHead(pOut, pDoc, pItem);
     if (HasFormat(pItem)) {
         Append(pOut, ": ");
         AppendFormatWords(pOut, pDoc, ItemFormat(pDoc, pItem));
@@ -393,7 +407,7 @@ static void AppendItemLine(struct Buffer *pOut, const struct Document *pDoc, con
 static void AppendMarkLine(struct Buffer *pOut, const struct Document *pDoc, const struct Paragraph *pPara)
 {
     Append(pOut, "  mark: ");
-    AppendFormatWords(pOut, pDoc, &pPara->cfMark);
+    AppendFormatWords(pOut, pDoc, DocMarkFormat(pDoc, pPara));
     Append(pOut, "\n");
 }
 
@@ -404,10 +418,10 @@ void DumpText(const struct Document *pDoc, struct Buffer *pOut)
     for (int iPara = 0; iPara < pDoc->cParas && !pOut->bFailed; iPara++) {
         const struct Paragraph *pPara = &pDoc->aParas[iPara];
         BufferPrintf(pOut, "paragraph %d: ", iPara + 1);
-        AppendParagraphWords(pOut, &pPara->pf);
+        AppendParagraphWords(pOut, DocParaFormat(pDoc, pPara));
         Append(pOut, "\n");
         for (int i = 0; i < pPara->cItems; i++)
-            AppendItemLine(pOut, pDoc, &pPara->aItems[i]);
+            AppendItemLine(pOut, pDoc, ParaItem(pDoc, pPara, i));
         if (ShowsMark(pDoc, pPara))
             AppendMarkLine(pOut, pDoc, pPara);
     }
@@ -481,22 +495,23 @@ static void AppendJsonItem(struct Buffer *pOut, const struct Document *pDoc, con
 {
     static const char *const aszKind[] = { "text", "date", "link", "symbol", "drawing", "kept" };
     size_t cch;
-    const char *pch = ItemText(pItem, &cch);
+    const char *pch = ItemText(pDoc, pItem, &cch);
+    const struct DocItemMore *pMore = ItemMore(pItem);
     Append(pOut, "{");
-    if (pItem->kind == ITEM_DRAWING && pItem->pDrawing != NULL) {
-        AppendJsonDrawing(pOut, pItem->pDrawing);
+    if (pItem->kind == ITEM_DRAWING && pMore->pDrawing != NULL) {
+        AppendJsonDrawing(pOut, pMore->pDrawing);
     } else {
         BufferPrintf(pOut, "\"kind\":\"%s\"", WORD(aszKind, (int)pItem->kind));
         if (pItem->kind == ITEM_DATE || pItem->kind == ITEM_HYPERLINK) {
             Append(pOut, pItem->kind == ITEM_DATE ? ",\"picture\":" : ",\"address\":");
             AppendQuotedString(pOut, ItemInstruction(pItem), 1);
         }
-        if (pItem->kind == ITEM_HYPERLINK && pItem->szTip != NULL) {
+        if (pItem->kind == ITEM_HYPERLINK && pMore->szTip != NULL) {
             Append(pOut, ",\"tip\":");
-            AppendQuotedString(pOut, pItem->szTip, 1);
+            AppendQuotedString(pOut, pMore->szTip, 1);
         }
         if (pItem->kind == ITEM_SYMBOL)
-            BufferPrintf(pOut, ",\"character\":%d,\"unicode\":%s", pItem->nChar, pItem->bUnicode ? "true" : "false");
+            BufferPrintf(pOut, ",\"character\":%d,\"unicode\":%s", pMore->nChar, pMore->bUnicode ? "true" : "false");
         if (pItem->kind == ITEM_KEPT) {
             BufferPrintf(pOut, ",\"bytes\":%zu,\"start\":", cch);
             AppendQuoted(pOut, pch, cch > KEPT_SHOWN ? KEPT_SHOWN : cch, 1, 0);
@@ -514,7 +529,7 @@ static void AppendJsonItem(struct Buffer *pOut, const struct Document *pDoc, con
 
 static void AppendJsonParagraph(struct Buffer *pOut, const struct Document *pDoc, const struct Paragraph *pPara)
 {
-    const struct ParaFormat *ppf = &pPara->pf;
+    const struct ParaFormat *ppf = DocParaFormat(pDoc, pPara);
     BufferPrintf(pOut, "{\"align\":\"%s\",\"pageBreakBefore\":%s,\"keepTogether\":%s,\"keepWithNext\":%s,"
                  "\"widowControl\":\"%s\"", WORD(aszAlign, ppf->nAlign), ppf->bPageBreakBefore ? "true" : "false",
                  ppf->bKeepTogether ? "true" : "false", ppf->bKeepWithNext ? "true" : "false",
@@ -532,12 +547,12 @@ static void AppendJsonParagraph(struct Buffer *pOut, const struct Document *pDoc
         Append(pOut, "}");
     }
     Append(pOut, ",\"mark\":");
-    AppendJsonFormat(pOut, pDoc, &pPara->cfMark);
+    AppendJsonFormat(pOut, pDoc, DocMarkFormat(pDoc, pPara));
     Append(pOut, ",\"items\":[");
     for (int i = 0; i < pPara->cItems; i++) {
         if (i > 0)
             Append(pOut, ",");
-        AppendJsonItem(pOut, pDoc, &pPara->aItems[i]);
+        AppendJsonItem(pOut, pDoc, ParaItem(pDoc, pPara, i));
     }
     Append(pOut, "]}");
 }
@@ -578,13 +593,14 @@ static int PairSame(const struct Pair *pPair)
 }
 
 /* How a paragraph is named: its number and the start of its text. */
-static void AppendParagraphName(struct Buffer *pOut, const struct Paragraph *pPara, int iPara)
+static void AppendParagraphName(struct Buffer *pOut, const struct Document *pDoc, const struct Paragraph *pPara,
+                                int iPara)
 {
     BufferPrintf(pOut, "paragraph %d", iPara + 1);
     for (int i = 0; i < pPara->cItems; i++) {
-        if (pPara->aItems[i].kind == ITEM_TEXT) {
+        if (ParaItem(pDoc, pPara, i)->kind == ITEM_TEXT) {
             size_t cch;
-            const char *pch = ItemText(&pPara->aItems[i], &cch);
+            const char *pch = ItemText(pDoc, ParaItem(pDoc, pPara, i), &cch);
             Append(pOut, " (");
             AppendQuoted(pOut, pch, cch, 0, 30);
             Append(pOut, ")");
@@ -631,10 +647,11 @@ static void AppendWordsAgainst(struct Buffer *pOut, const struct Pair *pPair)
 
 /* Where two texts of the same kind of item part, counted in characters
    from 1, and each from a little before there. */
-static void AppendTextDifference(struct Buffer *pOut, const struct DocItem *pA, const struct DocItem *pB)
+static void AppendTextDifference(struct Buffer *pOut, const struct Document *pDocA, const struct DocItem *pA,
+                                 const struct Document *pDocB, const struct DocItem *pB)
 {
     size_t cchA, cchB, i = 0;
-    const char *pchA = ItemText(pA, &cchA), *pchB = ItemText(pB, &cchB);
+    const char *pchA = ItemText(pDocA, pA, &cchA), *pchB = ItemText(pDocB, pB, &cchB);
     while (i < cchA && i < cchB && pchA[i] == pchB[i])
         i++;
     size_t iFrom = i;
@@ -702,10 +719,10 @@ static int CompareParagraphs(struct Buffer *pOut, struct Pair *pPair, struct Pai
                              const struct Paragraph *pParaB, int iPara)
 {
     PairReset(pPair);
-    AppendParagraphWords(&pPair->a, &pParaA->pf);
-    AppendParagraphWords(&pPair->b, &pParaB->pf);
+    AppendParagraphWords(&pPair->a, DocParaFormat(pA, pParaA));
+    AppendParagraphWords(&pPair->b, DocParaFormat(pB, pParaB));
     if (!PairSame(pPair)) {
-        AppendParagraphName(pOut, pParaA, iPara);
+        AppendParagraphName(pOut, pA, pParaA, iPara);
         Append(pOut, ": ");
         AppendWordsAgainst(pOut, pPair);
         Append(pOut, "\n");
@@ -713,12 +730,12 @@ static int CompareParagraphs(struct Buffer *pOut, struct Pair *pPair, struct Pai
     }
     int cItems = pParaA->cItems > pParaB->cItems ? pParaA->cItems : pParaB->cItems;
     for (int i = 0; i < cItems; i++) {
-        const struct DocItem *pItemA = i < pParaA->cItems ? &pParaA->aItems[i] : NULL;
-        const struct DocItem *pItemB = i < pParaB->cItems ? &pParaB->aItems[i] : NULL;
+        const struct DocItem *pItemA = i < pParaA->cItems ? ParaItem(pA, pParaA, i) : NULL;
+        const struct DocItem *pItemB = i < pParaB->cItems ? ParaItem(pB, pParaB, i) : NULL;
         ItemLinesOf(pLines, pA, pItemA, pB, pItemB);
         if (PairSame(pLines) && pItemA != NULL)
             continue;
-        AppendParagraphName(pOut, pParaA, iPara);
+        AppendParagraphName(pOut, pA, pParaA, iPara);
         BufferPrintf(pOut, ", item %d: ", i + 1);
         if (pItemA == NULL || pItemB == NULL) {
             BufferPrintf(pOut, "only %s has it", pItemA != NULL ? "the first" : "the second");
@@ -726,13 +743,13 @@ static int CompareParagraphs(struct Buffer *pOut, struct Pair *pPair, struct Pai
             Append(pOut, "another kind of item");
         } else {
             PairReset(pPair);
-            AppendItemHead(&pPair->a, pItemA);
-            AppendItemHead(&pPair->b, pItemB);
+            AppendItemHead(&pPair->a, pA, pItemA);
+            AppendItemHead(&pPair->b, pB, pItemB);
             if (PairSame(pPair)) {
                 FormatWordsOf(pPair, pA, ItemFormat(pA, pItemA), pB, ItemFormat(pB, pItemB));
                 AppendWordsAgainst(pOut, pPair);
             } else if (pItemA->kind == ITEM_TEXT) {
-                AppendTextDifference(pOut, pItemA, pItemB);
+                AppendTextDifference(pOut, pA, pItemA, pB, pItemB);
             } else if (pItemA->kind == ITEM_DRAWING) {
                 AppendWordsAgainst(pOut, pPair);
             } else {
@@ -742,9 +759,9 @@ static int CompareParagraphs(struct Buffer *pOut, struct Pair *pPair, struct Pai
         AppendLines(pOut, pLines);
         return 1;
     }
-    FormatWordsOf(pPair, pA, &pParaA->cfMark, pB, &pParaB->cfMark);
+    FormatWordsOf(pPair, pA, DocMarkFormat(pA, pParaA), pB, DocMarkFormat(pB, pParaB));
     if (!PairSame(pPair)) {
-        AppendParagraphName(pOut, pParaA, iPara);
+        AppendParagraphName(pOut, pA, pParaA, iPara);
         Append(pOut, ", its mark: ");
         AppendWordsAgainst(pOut, pPair);
         Append(pOut, "\n");
@@ -774,7 +791,7 @@ int DumpCompare(const struct Document *pA, const struct Document *pB, struct Buf
     if (!bDiffer && pA->cParas != pB->cParas) {
         bDiffer = 1;
         const struct Document *pLonger = pA->cParas > pB->cParas ? pA : pB;
-        AppendParagraphName(pOut, &pLonger->aParas[cParas], cParas);
+        AppendParagraphName(pOut, pLonger, &pLonger->aParas[cParas], cParas);
         BufferPrintf(pOut, ": only the %s has it (%d paragraphs against %d)\n", pLonger == pA ? "first" : "second",
                      pA->cParas, pB->cParas);
     }

@@ -98,15 +98,17 @@ static int SetWholeFont(struct Document *pDoc, const struct WFONT_SetFont_Args *
     /* Everything written so far takes it too, but symbols keep their own font. */
     for (int iPara = 0; iPara < pDoc->cParas; iPara++) {
         struct Paragraph *pPara = &pDoc->aParas[iPara];
-        cf.bNoProof = pPara->cfMark.bNoProof;
-        pPara->cfMark = cf;
+        cf.bNoProof = DocMarkFormat(pDoc, pPara)->bNoProof;
+        int bSet = DocSetMarkFormat(pDoc, pPara, &cf);
         for (int i = 0; i < pPara->cItems; i++) {
-            struct DocItem *pItem = &pPara->aItems[i];
+            struct DocItem *pItem = &DocParaItems(pDoc, pPara)[i];
             if (pItem->kind == ITEM_SYMBOL || pItem->kind == ITEM_DRAWING)
                 continue;
-            cf.bNoProof = pItem->cf.bNoProof;
-            pItem->cf = cf;
+            cf.bNoProof = DocItemFormat(pDoc, pItem)->bNoProof;
+            bSet = bSet && DocSetItemFormat(pDoc, pItem, &cf);
         }
+        if (!bSet)
+            return Refuse("%s: out of memory: the text written before keeps its font, in part", szName);
     }
     return 1;
 }
@@ -176,6 +178,9 @@ int Align(struct Document *pDoc, const struct WPARAGRAPH_Align_Args *pArgs, cons
 {
     if (pArgs->nAlignment < 0 || pArgs->nAlignment > 3)
         return Refuse("%s: alignment %d unknown (0 left, 1 centre, 2 right, 3 justified)", szName, pArgs->nAlignment);
-    DocCurrentParagraph(pDoc)->pf.nAlign = pArgs->nAlignment;
+    struct ParaFormat pf = *DocParaFormat(pDoc, DocCurrentParagraph(pDoc));
+    pf.nAlign = pArgs->nAlignment;
+    if (!DocSetParaFormat(pDoc, DocCurrentParagraph(pDoc), &pf))
+        return Refuse("%s: out of memory", szName);
     return 1;
 }

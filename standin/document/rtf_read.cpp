@@ -18,6 +18,7 @@
 
 #include "seam.h"
 #include "model.h"
+#include "format_table.h"
 #include "text_buffer.h"
 #include "code_pages.h"
 #include "rtf_words.h"
@@ -40,6 +41,7 @@ struct Group {
     int bField;             /* the group of a \field */
     int bPicture;           /* the group of a \pict */
     const char *pchOpen;    /* its "{" in the file */
+    int iFormat;            /* the document's format its text took last, -1 none: a hint */
 };
 
 struct Field {
@@ -80,6 +82,16 @@ struct RtfFont {
     int nNumber, iDoc, nCharSet;    /* nCharSet -1: none given */
 };
 
+/* The bytes above ASCII of a code page, as decoded once: a file's text
+   calls on one or two code pages a million times. */
+struct HighBytes {
+    unsigned nCodePage;
+    int bMade;
+    uint32_t anChar[128];       /* the character of a byte alone */
+    unsigned char abLead[128];  /* whether the byte begins a double-byte character */
+};
+#define C_HIGH_BYTE_TABLES 4
+
 struct Reader {
     struct Document *pDoc;
     const char *pch, *pchEnd;
@@ -109,6 +121,8 @@ struct Reader {
     int bPageBreakBefore;           /* \pagebb since the last \pard: each paragraph begun starts a page */
     int *pcDropped;
     int bOutOfMemory;               /* some of the document was lost */
+    struct HighBytes aHighBytes[C_HIGH_BYTE_TABLES];
+    int iNextHighBytes;             /* the table to be made anew when all are taken */
 };
 
 static struct Group *Top(struct Reader *pR) { return &pR->aGroup[pR->iGroup]; }
@@ -136,8 +150,10 @@ static void Flush(struct Reader *pR)
 {
     if (pR->pending.cch == 0)
         return;
-    TakeFormat(pR, Top(pR));
-    if (!DocWriteText(pR->pDoc, pR->pending.pch, pR->pending.cch))
+    struct Group *pG = Top(pR);
+    TakeFormat(pR, pG);
+    pG->iFormat = DocFormatIndex(pR->pDoc, &pR->pDoc->cf, pG->iFormat);
+    if (pG->iFormat < 0 || !DocWriteTextIn(pR->pDoc, pG->iFormat, pR->pending.pch, pR->pending.cch))
         pR->bOutOfMemory = 1;
     pR->pending.cch = 0;
 }
@@ -226,6 +242,23 @@ static int HexDigit(char c)
     return c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
 }
 
+static const struct HighBytes *HighBytesOf(struct Reader *pR, unsigned nCodePage)
+{
+    for (int i = 0; i < C_HIGH_BYTE_TABLES; i++)
+        if (pR->aHighBytes[i].bMade && pR->aHighBytes[i].nCodePage == nCodePage)
+            return &pR->aHighBytes[i];
+    struct HighBytes *pTable = &pR->aHighBytes[pR->iNextHighBytes];
+    pR->iNextHighBytes = (pR->iNextHighBytes + 1) % C_HIGH_BYTE_TABLES;
+    for (int i = 0; i < 128; i++) {
+        char ab[1] = { (char)(0x80 + i) };
+        pTable->abLead[i] = nCodePage != 0 && SeamIsLeadByte(nCodePage, (unsigned char)(0x80 + i));
+        pTable->anChar[i] = DocDecodeChar(nCodePage, ab, 1);
+    }
+    pTable->nCodePage = nCodePage;
+    pTable->bMade = 1;
+    return pTable;
+}
+
 /* A byte of text, raw or as \'hh: a character of its font's code page (or
    the document's), perhaps the first of two. */
 static void AddByte(struct Reader *pR, unsigned char b, int bEscaped)
@@ -261,12 +294,15 @@ static void AddByte(struct Reader *pR, unsigned char b, int bEscaped)
         AddChar(pR, DocDecodeChar(nCodePage, ab, 2));
         return;
     }
-    if (b >= 0x80 && nCodePage != 0 && SeamIsLeadByte(nCodePage, b)) {
-        pR->nLeadByte = b;
+    if (b < 0x80) {
+        AddChar(pR, b);
         return;
     }
-    char ab[1] = { (char)b };
-    AddChar(pR, DocDecodeChar(nCodePage, ab, 1));
+    const struct HighBytes *pTable = HighBytesOf(pR, nCodePage);
+    if (pTable->abLead[b - 0x80])
+        pR->nLeadByte = b;
+    else
+        AddChar(pR, pTable->anChar[b - 0x80]);
 }
 
 static void AddUnicode(struct Reader *pR, int nParam)
@@ -329,8 +365,22 @@ static void EndPicture(struct Reader *pR, const char *pchOpen)
     drawing.cbPicture = pPicture->data.cch;
     memset(&pPicture->data, 0, sizeof pPicture->data);     /* the drawing's now */
     Flush(pR);
-    if (!DocAddDrawing(DocCurrentParagraph(pR->pDoc), &Top(pR)->cf, &drawing))
+    if (!DocAddDrawing(pR->pDoc, DocCurrentParagraph(pR->pDoc), &Top(pR)->cf, &drawing))
         ++*pR->pcDropped;
+}
+
+/* One field of the paragraph being read's format (nField -1: its
+   alignment, else as RtfParagraphField) set to nValue. */
+static void ChangeParaFormat(struct Reader *pR, int nField, int nValue)
+{
+    struct Paragraph *pPara = DocCurrentParagraph(pR->pDoc);
+    struct ParaFormat pf = *DocParaFormat(pR->pDoc, pPara);
+    int *pnField = nField < 0 ? &pf.nAlign : RtfParagraphField(&pf, nField);
+    if (*pnField == nValue)
+        return;
+    *pnField = nValue;
+    if (!DocSetParaFormat(pR->pDoc, pPara, &pf))
+        pR->bOutOfMemory = 1;
 }
 
 static void ParagraphBreak(struct Reader *pR)
@@ -343,7 +393,7 @@ static void ParagraphBreak(struct Reader *pR)
     if (!DocEndParagraph(pR->pDoc))
         pR->bOutOfMemory = 1;
     else
-        DocCurrentParagraph(pR->pDoc)->pf.bPageBreakBefore = pR->bPageBreakBefore;
+        ChangeParaFormat(pR, RP_PAGE_BREAK_BEFORE, pR->bPageBreakBefore);
 }
 
 static int FindFont(struct Reader *pR, int nNumber)
@@ -453,15 +503,17 @@ static void AddKept(struct Reader *pR)
         return;
     }
     Flush(pR);
-    struct DocItem *pItem = pRtf->bFailed ? NULL : DocAddItem(DocCurrentParagraph(pR->pDoc), ITEM_KEPT, &Top(pR)->cf);
+    struct DocItem *pItem = pRtf->bFailed ? NULL
+                            : DocAddItem(pR->pDoc, DocCurrentParagraph(pR->pDoc), ITEM_KEPT, &Top(pR)->cf);
     if (pItem == NULL) {
         pR->bOutOfMemory = 1;
         return;
     }
     char *pch = (char *)realloc(pRtf->pch, pRtf->cch + 1);
-    pItem->szText = pch != NULL ? pch : pRtf->pch;
-    pItem->cchText = pRtf->cch;
-    pItem->cchTextAlloc = pRtf->cch + 1;
+    struct DocItemMore *pMore = DocItemMoreOf(pItem);
+    pMore->szText = pch != NULL ? pch : pRtf->pch;
+    pMore->cchText = pRtf->cch;
+    pMore->cchTextAlloc = pRtf->cch + 1;
     memset(pRtf, 0, sizeof *pRtf);
     pR->pchKeptEnd = pR->pch;
 }
@@ -574,9 +626,10 @@ static void FreeField(struct Field *pField)
 static void AddFieldItem(struct Reader *pR, struct Field *pField, int nKind)
 {
     Flush(pR);
-    struct DocItem *pItem = DocAddItem(DocCurrentParagraph(pR->pDoc), (enum DocItemKind)nKind, &pField->cf);
+    struct DocItem *pItem = DocAddItem(pR->pDoc, DocCurrentParagraph(pR->pDoc), (enum DocItemKind)nKind, &pField->cf);
     if (pItem == NULL)
         return;
+    struct DocItemMore *pMore = DocItemMoreOf(pItem);
     const char *pch = pField->instr.pch;
     while (*pch == ' ')
         pch++;
@@ -598,22 +651,17 @@ static void AddFieldItem(struct Reader *pR, struct Field *pField, int nKind)
         else
             free(szArg);
     }
-    pItem->szText = DocStrDup(pField->result.pch != NULL ? pField->result.pch : "");
+    pMore->szText = DocStrDup(pField->result.pch != NULL ? pField->result.pch : "");
     if (nKind == ITEM_HYPERLINK) {
-        pItem->szInstr = szFirst;
-        pItem->szTip = szTip;
+        pMore->szInstr = szFirst;
+        pMore->szTip = szTip;
         free(szFormat);
     } else {
-        pItem->szInstr = szFormat != NULL ? szFormat : DocStrDup("");
+        pMore->szInstr = szFormat != NULL ? szFormat : DocStrDup("");
         free(szTip);
     }
-    if (pItem->szText == NULL || pItem->szInstr == NULL) {
-        /* Out of memory: the item goes, with what it took. */
-        free(pItem->szText);
-        free(pItem->szInstr);
-        free(pItem->szTip);
-        DocCurrentParagraph(pR->pDoc)->cItems--;
-    }
+    if (pMore->szText == NULL || pMore->szInstr == NULL)
+        DocRemoveLastItem(pR->pDoc, DocCurrentParagraph(pR->pDoc));     /* out of memory: it goes, with what it took */
 }
 
 /* A field's group ends: a kept one becomes an item, unless it stands in the
@@ -638,7 +686,7 @@ static void EndField(struct Reader *pR)
 
 static void SetFormat(struct Reader *pR, const struct CharFormat *pcf)
 {
-    if (memcmp(pcf, &Top(pR)->cf, sizeof *pcf) != 0) {
+    if (!FormatSame(pcf, &Top(pR)->cf, sizeof *pcf)) {
         Flush(pR);      /* pending text is in the old format */
         Top(pR)->cf = *pcf;
     }
@@ -686,10 +734,16 @@ static void OtherWord(struct Reader *pR, int nOther, int bHasParam, int nParam)
     }
     case RO_PARD: {
         Flush(pR);
-        struct ParaFormat *ppf = &DocCurrentParagraph(pR->pDoc)->pf;
-        ppf->nAlign = 0;
-        for (int nField = RP_PAGE_BREAK_BEFORE; nField < RP_COUNT; nField++)
-            *RtfParagraphField(ppf, nField) = 0;
+        struct Paragraph *pPara = DocCurrentParagraph(pR->pDoc);
+        struct ParaFormat pf = *DocParaFormat(pR->pDoc, pPara);
+        int bChanged = pf.nAlign != 0;
+        pf.nAlign = 0;
+        for (int nField = RP_PAGE_BREAK_BEFORE; nField < RP_COUNT; nField++) {
+            bChanged |= *RtfParagraphField(&pf, nField) != 0;
+            *RtfParagraphField(&pf, nField) = 0;
+        }
+        if (bChanged && !DocSetParaFormat(pR->pDoc, pPara, &pf))
+            pR->bOutOfMemory = 1;
         pR->bPageBreakBefore = 0;
         break;
     }
@@ -771,12 +825,12 @@ static void ControlWord(struct Reader *pR, const char *szWord, int bHasParam, in
         break;
     case RW_ALIGN:
         Flush(pR);
-        DocCurrentParagraph(pR->pDoc)->pf.nAlign = pWord->nValue;
+        ChangeParaFormat(pR, -1, pWord->nValue);
         break;
     case RW_PARAGRAPH: {
         Flush(pR);
         int nValue = bHasParam && nParam == 0 ? 0 : pWord->nValue;
-        *RtfParagraphField(&DocCurrentParagraph(pR->pDoc)->pf, pWord->nField) = nValue;
+        ChangeParaFormat(pR, pWord->nField, nValue);
         if (pWord->nField == RP_PAGE_BREAK_BEFORE)
             pR->bPageBreakBefore = nValue;
         break;
@@ -911,6 +965,10 @@ static void ReadWord(struct Reader *pR, int *pbStarred)
         pR->pch++;
     }
     szWord[cchWord] = '\0';
+    /* The text so far goes into the document in its format before a word
+       acts, but for \u, whose character only goes on with it. */
+    if (cchWord != 1 || szWord[0] != 'u')
+        Flush(pR);
     int bHasParam = 0, bNegative = 0;
     long nParam = 0;
     if (pR->pch < pR->pchEnd && *pR->pch == '-') {
@@ -925,7 +983,7 @@ static void ReadWord(struct Reader *pR, int *pbStarred)
     }
     if (pR->pch < pR->pchEnd && *pR->pch == ' ')
         pR->pch++;
-    if (strcmp(szWord, "bin") == 0) {
+    if (cchWord == 3 && memcmp(szWord, "bin", 3) == 0) {
         size_t cbSkip = bHasParam && nParam > 0 ? (size_t)nParam : 0;
         size_t cbLeft = (size_t)(pR->pchEnd - pR->pch);
         if (cbSkip > cbLeft)
@@ -979,6 +1037,21 @@ static void ReadSymbol(struct Reader *pR, int *pbStarred)
         KeepSpan(pR, "{}", 2);     /* no RTF, and so nothing; but what stood around it stays apart */
 }
 
+/* A byte that AddByte would add to the text as it is, in any code page. */
+static int IsPlainTextByte(char c)
+{
+    unsigned char b = (unsigned char)c;
+    return b != 0 && b < 0x80 && b != '{' && b != '}' && b != '\\' && b != '\r' && b != '\n';
+}
+
+/* Whether the byte, read raw, and those after it like it, are text of the
+   body as they are: nothing is being skipped, kept or decoded. */
+static int PlainText(struct Reader *pR, char c)
+{
+    return IsPlainTextByte(c) && Top(pR)->dest == DEST_TEXT && pR->cSkip == 0 && pR->nLeadByte < 0
+           && !IsKeeping(pR);
+}
+
 int RtfRead(struct Document *pDoc, const char *pch, size_t cch, int *pcDropped,
             struct RtfUnknownCodePage *pUnknownCodePage)
 {
@@ -986,6 +1059,11 @@ int RtfRead(struct Document *pDoc, const char *pch, size_t cch, int *pcDropped,
     if (pR == NULL)
         return 0;
     pR->pDoc = pDoc;
+    /* Room for what a file of this size may hold, so that the blocks are
+       not copied as they grow, which would hold two of each at once: no
+       more text than the file has bytes, and a run or a paragraph takes
+       some of them.  What is left over is given back at the end. */
+    DocReserve(pDoc, cch + 1, (int)(cch / 8), (int)(cch / 16));
     pR->pch = pch;
     pR->pchEnd = pch + cch;
     pR->nCodePage = 1252;
@@ -1011,12 +1089,17 @@ int RtfRead(struct Document *pDoc, const char *pch, size_t cch, int *pcDropped,
             bStarred = 0;
         } else if (c == '\r' || c == '\n') {
             /* line ends in RTF are not text */
+        } else if (c != '\\' && PlainText(pR, c)) {
+            /* A stretch of plain ASCII text goes into the text at once. */
+            const char *pchStart = pR->pch - 1;
+            while (pR->pch < pR->pchEnd && IsPlainTextByte(*pR->pch))
+                pR->pch++;
+            BufferAppend(&pR->pending, pchStart, (size_t)(pR->pch - pchStart));
         } else if (c != '\\') {
             AddByte(pR, (unsigned char)c, 0);
         } else if (pR->pch >= pR->pchEnd) {
             break;
         } else if (IsLetter(*pR->pch)) {
-            Flush(pR);
             ReadWord(pR, &bStarred);
         } else {
             ReadSymbol(pR, &bStarred);
@@ -1034,16 +1117,15 @@ int RtfRead(struct Document *pDoc, const char *pch, size_t cch, int *pcDropped,
         FreeField(&pR->aFields[--pR->cFields]);
     /* A paragraph mark ends its paragraph: after the last one, writing goes
        on in that paragraph rather than in an empty one below it. */
-    if (pDoc->cParas > 1 && DocCurrentParagraph(pDoc)->cItems == 0) {
-        free(DocCurrentParagraph(pDoc)->aItems);
-        pDoc->cParas--;
-    }
+    DocRemoveEmptyLastParagraph(pDoc);
+    DocFit(pDoc);
     /* What is written next continues in the format the text ends with. */
     struct Paragraph *pLast = DocCurrentParagraph(pDoc);
-    pDoc->cf = pLast->cfMark;
+    const struct DocItem *aItems = DocParaItems(pDoc, pLast);
+    pDoc->cf = *DocMarkFormat(pDoc, pLast);
     for (int i = pLast->cItems - 1; i >= 0; i--) {
-        if (pLast->aItems[i].kind == ITEM_TEXT) {
-            pDoc->cf = pLast->aItems[i].cf;
+        if (aItems[i].kind == ITEM_TEXT) {
+            pDoc->cf = *DocItemFormat(pDoc, &aItems[i]);
             break;
         }
     }

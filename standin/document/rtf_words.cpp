@@ -188,33 +188,52 @@ static const struct RtfWord aWords[] = {
 
 #define C_WORDS (sizeof aWords / sizeof aWords[0])
 
-static int CompareWords(const void *pv1, const void *pv2)
+#define C_WORD_SLOTS 2048     /* a power of two, far more than the words */
+static_assert(C_WORDS * 4 <= C_WORD_SLOTS, "room for the words");
+
+static unsigned WordHash(const char *sz)
 {
-    return strcmp(aWords[*(const unsigned short *)pv1].szWord, aWords[*(const unsigned short *)pv2].szWord);
+    unsigned n = 2166136261u;   /* FNV-1a */
+    for (; *sz != '\0'; sz++)
+        n = (n ^ (unsigned char)*sz) * 16777619u;
+    return n & (C_WORD_SLOTS - 1);
+}
+
+/* Each word where its hash says, or the next free slot after: a file has
+   a control word every few bytes, so each is found with a compare or two. */
+static const unsigned short *WordSlots(void)
+{
+    static unsigned short aiSlots[C_WORD_SLOTS];    /* index + 1, 0 when empty */
+    static int bMade;
+    if (!bMade) {
+        for (size_t i = 0; i < C_WORDS; i++) {
+            unsigned iSlot = WordHash(aWords[i].szWord);
+            while (aiSlots[iSlot] != 0)
+                iSlot = (iSlot + 1) & (C_WORD_SLOTS - 1);
+            aiSlots[iSlot] = (unsigned short)(i + 1);
+        }
+        bMade = 1;
+    }
+    return aiSlots;
+}
+
+/* strcmp's answer to whether they are equal, without the platform's call:
+   the words are short. */
+static int SameWord(const char *sz1, const char *sz2)
+{
+    while (*sz1 != '\0' && *sz1 == *sz2) {
+        sz1++;
+        sz2++;
+    }
+    return *sz1 == *sz2;
 }
 
 const struct RtfWord *RtfFindWord(const char *szWord)
 {
-    /* The table in the order of its words, made once. */
-    static unsigned short aiSorted[C_WORDS];
-    static int bSorted;
-    if (!bSorted) {
-        for (size_t i = 0; i < C_WORDS; i++)
-            aiSorted[i] = (unsigned short)i;
-        qsort(aiSorted, C_WORDS, sizeof aiSorted[0], CompareWords);
-        bSorted = 1;
-    }
-    size_t iLow = 0, iHigh = C_WORDS;
-    while (iLow < iHigh) {
-        size_t iMiddle = (iLow + iHigh) / 2;
-        int n = strcmp(szWord, aWords[aiSorted[iMiddle]].szWord);
-        if (n == 0)
-            return &aWords[aiSorted[iMiddle]];
-        if (n < 0)
-            iHigh = iMiddle;
-        else
-            iLow = iMiddle + 1;
-    }
+    const unsigned short *aiSlots = WordSlots();
+    for (unsigned iSlot = WordHash(szWord); aiSlots[iSlot] != 0; iSlot = (iSlot + 1) & (C_WORD_SLOTS - 1))
+        if (SameWord(aWords[aiSlots[iSlot] - 1].szWord, szWord))
+            return &aWords[aiSlots[iSlot] - 1];
     return NULL;
 }
 

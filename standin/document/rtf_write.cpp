@@ -163,19 +163,22 @@ static void CollectColours(const struct Document *pDoc, struct ColourTable *pTab
     AddColour(pTable, crLink);
     for (int iPara = 0; iPara < pDoc->cParas; iPara++) {
         const struct Paragraph *pPara = &pDoc->aParas[iPara];
-        AddFormatColours(pTable, &pPara->cfMark, 0);
-        if (pPara->pf.bBox) {
-            AddColour(pTable, pPara->pf.crShading);
-            AddColour(pTable, pPara->pf.crBorder);
+        const struct ParaFormat *ppf = DocParaFormat(pDoc, pPara);
+        AddFormatColours(pTable, DocMarkFormat(pDoc, pPara), 0);
+        if (ppf->bBox) {
+            AddColour(pTable, ppf->crShading);
+            AddColour(pTable, ppf->crBorder);
         }
+        const struct DocItem *aItems = DocParaItems(pDoc, pPara);
         for (int i = 0; i < pPara->cItems; i++) {
-            const struct DocItem *pItem = &pPara->aItems[i];
+            const struct DocItem *pItem = &aItems[i];
             DocColour cr;
             if (pItem->kind == ITEM_KEPT) {     /* the colours it names, and no format of its own */
-                for (const char *pch = pItem->szText; (pch = RtfKeptNextColour(pch, &cr)) != NULL; pch++)
+                for (const char *pch = DocItemText(pDoc, pItem, NULL); (pch = RtfKeptNextColour(pch, &cr)) != NULL;
+                     pch++)
                     AddColour(pTable, cr);
             } else if (pItem->kind != ITEM_DRAWING) {   /* written without a character format */
-                AddFormatColours(pTable, &pItem->cf, pItem->kind == ITEM_HYPERLINK);
+                AddFormatColours(pTable, DocItemFormat(pDoc, pItem), pItem->kind == ITEM_HYPERLINK);
             }
         }
     }
@@ -332,27 +335,29 @@ static unsigned FontCodePage(const struct Document *pDoc, int iFont)
    Unicode character. */
 static void AppendSymbol(struct Buffer *pBuf, const struct Document *pDoc, const struct DocItem *pItem)
 {
-    unsigned nCodePage = FontCodePage(pDoc, pItem->cf.iFont);
-    if (pItem->bUnicode) {
+    unsigned nCodePage = FontCodePage(pDoc, DocItemFormat(pDoc, pItem)->iFont);
+    const struct DocItemMore *pMore = DocItemMoreOf(pItem);
+    if (pMore->bUnicode) {
         struct Buffer text;
         memset(&text, 0, sizeof text);
-        BufferAppendUtf8(&text, (uint32_t)pItem->nChar);
+        BufferAppendUtf8(&text, (uint32_t)pMore->nChar);
         if (text.pch != NULL)
             AppendText(pBuf, text.pch, nCodePage);
         pBuf->bFailed |= text.bFailed;
         BufferFree(&text);
         return;
     }
-    char ach[2] = { (char)pItem->nChar, '\0' };
+    int nChar = pMore->nChar;
+    char ach[2] = { (char)nChar, '\0' };
     uint16_t wch;
-    if (nCodePage != 0 && pItem->nChar >= 0x80 && SeamDecode(nCodePage, ach, 1, &wch, 1) == 1)
+    if (nCodePage != 0 && nChar >= 0x80 && SeamDecode(nCodePage, ach, 1, &wch, 1) == 1)
         BufferPrintf(pBuf, "\\u%d", wch > 0x7fff ? (int)wch - 0x10000 : (int)wch);
-    if (pItem->nChar == '\\' || pItem->nChar == '{' || pItem->nChar == '}')
+    if (nChar == '\\' || nChar == '{' || nChar == '}')
         AppendText(pBuf, ach, nCodePage);
-    else if (pItem->nChar >= 0x20 && pItem->nChar < 0x7f)
+    else if (nChar >= 0x20 && nChar < 0x7f)
         BufferAppend(pBuf, ach, 1);
     else
-        AppendHexByte(pBuf, (unsigned char)pItem->nChar);
+        AppendHexByte(pBuf, (unsigned char)nChar);
 }
 
 /* A field: in a group of its format too, for readers that take the field's
@@ -363,51 +368,53 @@ static void AppendField(struct Buffer *pBuf, const struct Document *pDoc, const 
     Append(pBuf, "{");
     AppendCharFormat(pBuf, pColours, pcf);
     BufferPrintf(pBuf, "{\\field{\\*\\fldinst {%s ", szKind);
-    AppendFieldArgument(pBuf, pItem->szInstr);
-    if (pItem->kind == ITEM_HYPERLINK && pItem->szTip != NULL && pItem->szTip[0] != '\0') {
+    const struct DocItemMore *pMore = DocItemMoreOf(pItem);
+    AppendFieldArgument(pBuf, pMore->szInstr);
+    if (pItem->kind == ITEM_HYPERLINK && pMore->szTip != NULL && pMore->szTip[0] != '\0') {
         Append(pBuf, " \\\\o ");
-        AppendFieldArgument(pBuf, pItem->szTip);
+        AppendFieldArgument(pBuf, pMore->szTip);
     }
     Append(pBuf, "}}{\\fldrslt {");
     AppendCharFormat(pBuf, pColours, pcf);
-    AppendText(pBuf, pItem->szText, FontCodePage(pDoc, pcf->iFont));
+    AppendText(pBuf, pMore->szText, FontCodePage(pDoc, pcf->iFont));
     Append(pBuf, "}}}}");
 }
 
 static void AppendItem(struct Buffer *pBuf, const struct Document *pDoc, const struct ColourTable *pColours,
                        const struct DocItem *pItem, int *pnDrawing)
 {
+    const struct CharFormat *pcf = DocItemFormat(pDoc, pItem);
     switch (pItem->kind) {
     case ITEM_TEXT:
         Append(pBuf, "{");
-        AppendCharFormat(pBuf, pColours, &pItem->cf);
-        AppendText(pBuf, pItem->szText, FontCodePage(pDoc, pItem->cf.iFont));
+        AppendCharFormat(pBuf, pColours, pcf);
+        AppendText(pBuf, DocItemText(pDoc, pItem, NULL), FontCodePage(pDoc, pcf->iFont));
         Append(pBuf, "}");
         break;
     case ITEM_SYMBOL:
         Append(pBuf, "{");
-        AppendCharFormat(pBuf, pColours, &pItem->cf);
+        AppendCharFormat(pBuf, pColours, pcf);
         AppendSymbol(pBuf, pDoc, pItem);
         Append(pBuf, "}");
         break;
     case ITEM_DATE:
-        AppendField(pBuf, pDoc, pColours, &pItem->cf, "DATE \\\\@", pItem);
+        AppendField(pBuf, pDoc, pColours, pcf, "DATE \\\\@", pItem);
         break;
     case ITEM_HYPERLINK: {
-        struct CharFormat cf = pItem->cf;
+        struct CharFormat cf = *pcf;
         cf.crColour = crLink;
         cf.nUnderline = UL_SINGLE;
         AppendField(pBuf, pDoc, pColours, &cf, "HYPERLINK", pItem);
         break;
     }
     case ITEM_DRAWING:
-        if (pItem->pDrawing->bInline)
-            AppendPicture(pBuf, pItem->pDrawing);   /* which every reader draws */
+        if (DocItemMoreOf(pItem)->pDrawing->bInline)
+            AppendPicture(pBuf, DocItemMoreOf(pItem)->pDrawing);   /* which every reader draws */
         else
-            AppendDrawing(pBuf, pItem->pDrawing, ++*pnDrawing);
+            AppendDrawing(pBuf, DocItemMoreOf(pItem)->pDrawing, ++*pnDrawing);
         break;
     case ITEM_KEPT:
-        AppendKept(pBuf, pColours, pItem->szText);
+        AppendKept(pBuf, pColours, DocItemText(pDoc, pItem, NULL));
         break;
     }
 }
@@ -448,11 +455,11 @@ void RtfWrite(const struct Document *pDoc, struct Buffer *pOut)
     int nDrawing = 0;
     for (int iPara = 0; iPara < pDoc->cParas; iPara++) {
         const struct Paragraph *pPara = &pDoc->aParas[iPara];
-        AppendParaFormat(pOut, &colours, &pPara->pf);
+        AppendParaFormat(pOut, &colours, DocParaFormat(pDoc, pPara));
         for (int i = 0; i < pPara->cItems; i++)
-            AppendItem(pOut, pDoc, &colours, &pPara->aItems[i], &nDrawing);
+            AppendItem(pOut, pDoc, &colours, &DocParaItems(pDoc, pPara)[i], &nDrawing);
         /* The mark's format comes last, so that it reaches no run. */
-        AppendCharFormat(pOut, &colours, &pPara->cfMark);
+        AppendCharFormat(pOut, &colours, DocMarkFormat(pDoc, pPara));
         Append(pOut, "\\par\r\n");
     }
     Append(pOut, "}\r\n");

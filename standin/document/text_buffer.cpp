@@ -5,13 +5,14 @@
 #include "text_buffer.h"
 
 #include <stdarg.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 size_t cbDocTextLimit;
 
-static int Grow(char **ppch, size_t *pcchAlloc, size_t cchNeeded, int bLimited)
+static int Grow(char **ppch, size_t *pcchAlloc, size_t cchNeeded, size_t cbLimit)
 {
     if (cchNeeded <= *pcchAlloc)
         return 1;
@@ -21,7 +22,7 @@ static int Grow(char **ppch, size_t *pcchAlloc, size_t cchNeeded, int bLimited)
             return 0;
         cchAlloc *= 2;
     }
-    if (bLimited && cbDocTextLimit != 0 && cchAlloc > cbDocTextLimit)
+    if (cbLimit != 0 && cchAlloc > cbLimit)
         return 0;
     char *pch = (char *)realloc(*ppch, cchAlloc);
     if (pch == NULL)
@@ -33,7 +34,31 @@ static int Grow(char **ppch, size_t *pcchAlloc, size_t cchNeeded, int bLimited)
 
 int GrowText(char **ppch, size_t *pcchAlloc, size_t cchNeeded)
 {
-    return Grow(ppch, pcchAlloc, cchNeeded, 1);
+    return Grow(ppch, pcchAlloc, cchNeeded, cbDocTextLimit);
+}
+
+int GrowBlock(char **ppch, size_t *pcchAlloc, size_t cchNeeded)
+{
+    return Grow(ppch, pcchAlloc, cchNeeded, 0);
+}
+
+void CopyBytes(char *pchTo, const char *pch, size_t cch)
+{
+    if (cch > 32) {
+        memcpy(pchTo, pch, cch);
+        return;
+    }
+    for (; cch >= 4; cch -= 4, pch += 4, pchTo += 4) {
+        uint32_t w;
+        memcpy(&w, pch, 4);
+        memcpy(pchTo, &w, 4);
+    }
+    switch (cch) {
+    case 3: pchTo[2] = pch[2]; /* fall through */
+    case 2: pchTo[1] = pch[1]; /* fall through */
+    case 1: pchTo[0] = pch[0]; /* fall through */
+    default: break;
+    }
 }
 
 void BufferFlush(struct Buffer *pBuf)
@@ -58,11 +83,12 @@ void BufferAppend(struct Buffer *pBuf, const char *pch, size_t cch)
             return;
         }
     }
-    if (cch > (size_t)-1 / 2 - pBuf->cch || !Grow(&pBuf->pch, &pBuf->cchAlloc, pBuf->cch + cch + 1, pBuf->pfnSink == NULL)) {
+    if (cch > (size_t)-1 / 2 - pBuf->cch || !Grow(&pBuf->pch, &pBuf->cchAlloc, pBuf->cch + cch + 1,
+                                                                         pBuf->pfnSink == NULL ? cbDocTextLimit : 0)) {
         pBuf->bFailed = 1;
         return;
     }
-    memcpy(pBuf->pch + pBuf->cch, pch, cch);
+    CopyBytes(pBuf->pch + pBuf->cch, pch, cch);
     pBuf->cch += cch;
     pBuf->pch[pBuf->cch] = '\0';
 }

@@ -25,8 +25,14 @@ void BufferPrintf(struct Buffer *pBuf, const char *szFormat, ...);
 /* What is held passed on to the sink (when there is one). */
 void BufferFlush(struct Buffer *pBuf);
 void BufferFree(struct Buffer *pBuf);
+/* memcpy, but a short copy (as most in a reader are) without the call,
+   which the platform's makes costly. */
+void CopyBytes(char *pchTo, const char *pch, size_t cch);
 /* Room for cchNeeded bytes at *ppch, growing by doubling: 0 when memory ran out. */
 int GrowText(char **ppch, size_t *pcchAlloc, size_t cchNeeded);
+/* The same for a block that holds many texts (a document's runs): the
+   limit below is on each text in it, not on the block. */
+int GrowBlock(char **ppch, size_t *pcchAlloc, size_t cchNeeded);
 /* TOLVANE_MEMORY_LIMIT, as the documents are configured (tests may set it
    themselves): texts (runs, buffers) may not grow beyond this many bytes,
    as if memory ran out there; 0, no limit.  It shows what running out of

@@ -49,7 +49,8 @@ int WriteBorderedText(struct Document *pDoc, const struct WTEXT_WriteBorderedTex
 
     if (DocCurrentParagraph(pDoc)->cItems > 0 && !DocEndParagraph(pDoc))
         return Refuse("%s: out of memory: nothing written", szName);
-    struct ParaFormat *ppf = &DocCurrentParagraph(pDoc)->pf;
+    struct ParaFormat pf = *DocParaFormat(pDoc, DocCurrentParagraph(pDoc));
+    struct ParaFormat *ppf = &pf;
     int nAlignAfter = ppf->nAlign;     /* the box's own alignment ends with it */
     ppf->nAlign = nAlign;
     ppf->bBox = 1;
@@ -61,6 +62,8 @@ int WriteBorderedText(struct Document *pDoc, const struct WTEXT_WriteBorderedTex
     ppf->bBoxShadow = pArgs->bShadow != 0;
     ppf->nPadX = DOC_TWIPS_PER_POINT * pArgs->nPadAcross;
     ppf->nPadY = DOC_TWIPS_PER_POINT * pArgs->nPadDown;
+    if (!DocSetParaFormat(pDoc, DocCurrentParagraph(pDoc), &pf))
+        return Refuse("%s: out of memory: nothing written", szName);
 
     /* Each line its own boxed paragraph; what follows the box is outside it. */
     const char *pch = szText;
@@ -75,9 +78,11 @@ int WriteBorderedText(struct Document *pDoc, const struct WTEXT_WriteBorderedTex
         if (*pch == '\0')
             break;
     }
-    if (DocCurrentParagraph(pDoc)->pf.bBox)
+    if (DocParaFormat(pDoc, DocCurrentParagraph(pDoc))->bBox)
         bWritten = DocEndParagraph(pDoc) && bWritten;
-    DocCurrentParagraph(pDoc)->pf.nAlign = nAlignAfter;
+    pf = *DocParaFormat(pDoc, DocCurrentParagraph(pDoc));
+    pf.nAlign = nAlignAfter;
+    bWritten = DocSetParaFormat(pDoc, DocCurrentParagraph(pDoc), &pf) && bWritten;
     if (!bWritten)
         return Refuse("%s: out of memory: the text is not written, or not whole", szName);
     return 1;
@@ -191,14 +196,14 @@ int InsertDateTime(struct Document *pDoc, const struct WINSERT_DateTime_Args *pA
         BufferFree(&now);
         return bWritten ? 1 : Refuse("%s: out of memory: nothing inserted", szName);
     }
-    struct DocItem *pItem = DocAddItem(DocCurrentParagraph(pDoc), ITEM_DATE, &pDoc->cf);
-    if (pItem == NULL || (pItem->szInstr = FromCaller(pDoc, szFormat, strlen(szFormat))) == NULL) {
+    struct DocItem *pItem = DocAddItem(pDoc, DocCurrentParagraph(pDoc), ITEM_DATE, &pDoc->cf);
+    if (pItem == NULL || (DocItemMoreOf(pItem)->szInstr = FromCaller(pDoc, szFormat, strlen(szFormat))) == NULL) {
         BufferFree(&now);
         if (pItem != NULL)
-            DocCurrentParagraph(pDoc)->cItems--;
+            DocRemoveLastItem(pDoc, DocCurrentParagraph(pDoc));
         return Refuse("%s: out of memory", szName);
     }
-    pItem->szText = now.pch;    /* the item's now */
+    DocItemMoreOf(pItem)->szText = now.pch;    /* the item's now */
     return 1;
 }
 
@@ -222,11 +227,11 @@ int InsertSymbol(struct Document *pDoc, const struct WINSERT_Symbol_Args *pArgs,
         cf.iFont = DocFont(pDoc, szFont, FontCharSet(szFont));
     if (pArgs->nColour != -1)
         cf.crColour = (DocColour)pArgs->nColour;
-    struct DocItem *pItem = cf.iFont >= 0 ? DocAddItem(DocCurrentParagraph(pDoc), ITEM_SYMBOL, &cf) : NULL;
+    struct DocItem *pItem = cf.iFont >= 0 ? DocAddItem(pDoc, DocCurrentParagraph(pDoc), ITEM_SYMBOL, &cf) : NULL;
     if (pItem == NULL)
         return Refuse("%s: out of memory", szName);
-    pItem->nChar = nChar;
-    pItem->bUnicode = bUnicode;
+    DocItemMoreOf(pItem)->nChar = nChar;
+    DocItemMoreOf(pItem)->bUnicode = bUnicode;
     return 1;
 }
 
@@ -242,15 +247,13 @@ int InsertHyperLink(struct Document *pDoc, const struct WINSERT_HyperLink_Args *
         JournalNote("%s: no text to show (NULL): the address is shown", szName);
     if (szShown == NULL || szShown[0] == '\0')
         szShown = szAddress;
-    struct DocItem *pItem = DocAddItem(DocCurrentParagraph(pDoc), ITEM_HYPERLINK, &pDoc->cf);
-    if (pItem == NULL || (pItem->szInstr = FromCaller(pDoc, szAddress, strlen(szAddress))) == NULL
-        || (pItem->szText = FromCaller(pDoc, szShown, strlen(szShown))) == NULL
-        || (szTip != NULL && (pItem->szTip = FromCaller(pDoc, szTip, strlen(szTip))) == NULL)) {
-        if (pItem != NULL) {
-            free(pItem->szInstr);
-            free(pItem->szText);
-            DocCurrentParagraph(pDoc)->cItems--;
-        }
+    struct DocItem *pItem = DocAddItem(pDoc, DocCurrentParagraph(pDoc), ITEM_HYPERLINK, &pDoc->cf);
+    struct DocItemMore *pMore = pItem != NULL ? DocItemMoreOf(pItem) : NULL;
+    if (pItem == NULL || (pMore->szInstr = FromCaller(pDoc, szAddress, strlen(szAddress))) == NULL
+        || (pMore->szText = FromCaller(pDoc, szShown, strlen(szShown))) == NULL
+        || (szTip != NULL && (pMore->szTip = FromCaller(pDoc, szTip, strlen(szTip))) == NULL)) {
+        if (pItem != NULL)
+            DocRemoveLastItem(pDoc, DocCurrentParagraph(pDoc));
         return Refuse("%s: out of memory", szName);
     }
     return 1;

@@ -50,16 +50,17 @@ static std::string FormatText(const struct Document *pDoc, const struct CharForm
    marks, each the mark and 8 hex digits. */
 static void CheckKept(const struct DocItem *pItem, int iPara, int i)
 {
-    const char *sz = pItem->szText;
-    FUZZ_CHECK(sz != NULL && strlen(sz) == pItem->cchText && pItem->cchText < pItem->cchTextAlloc,
-               "paragraph %d item %d: a kept group of %zu bytes in room for %zu", iPara, i, pItem->cchText,
-               pItem->cchTextAlloc);
+    const struct DocItemMore *pMore = DocItemMoreOf(pItem);
+    const char *sz = pMore->szText;
+    FUZZ_CHECK(sz != NULL && strlen(sz) == pMore->cchText && pMore->cchText < pMore->cchTextAlloc,
+               "paragraph %d item %d: a kept group of %zu bytes in room for %zu", iPara, i, pMore->cchText,
+               pMore->cchTextAlloc);
     FUZZ_CHECK(sz[0] == '{', "paragraph %d item %d: a kept group begins %.10s", iPara, i, sz);
     int nDepth = 0;
-    for (size_t j = 0; j < pItem->cchText; j++) {
+    for (size_t j = 0; j < pMore->cchText; j++) {
         unsigned char b = (unsigned char)sz[j];
         if (b == RTF_KEPT_COLOUR_MARK) {
-            FUZZ_CHECK(j + RTF_KEPT_COLOUR_SIZE <= pItem->cchText
+            FUZZ_CHECK(j + RTF_KEPT_COLOUR_SIZE <= pMore->cchText
                            && strspn(sz + j + 1, "0123456789abcdef") >= RTF_KEPT_COLOUR_SIZE - 1,
                        "paragraph %d item %d: a colour mark at %zu: %.9s", iPara, i, j, sz + j + 1);
             j += RTF_KEPT_COLOUR_SIZE - 1;
@@ -67,13 +68,13 @@ static void CheckKept(const struct DocItem *pItem, int iPara, int i)
         }
         FUZZ_CHECK(b < 0x80 && (b >= 0x20 || b == '\r' || b == '\n'), "paragraph %d item %d: byte 0x%02x kept at %zu",
                    iPara, i, b, j);
-        if (b == '\\' && j + 1 < pItem->cchText)
+        if (b == '\\' && j + 1 < pMore->cchText)
             j++;
         else if (b == '{')
             nDepth++;
         else if (b == '}')
-            FUZZ_CHECK(--nDepth > 0 || j + 1 == pItem->cchText, "paragraph %d item %d: a kept group ends at %zu of %zu",
-                       iPara, i, j, pItem->cchText);
+            FUZZ_CHECK(--nDepth > 0 || j + 1 == pMore->cchText, "paragraph %d item %d: a kept group ends at %zu of %zu",
+                       iPara, i, j, pMore->cchText);
     }
     FUZZ_CHECK(nDepth == 0, "paragraph %d item %d: a kept group with %d groups open", iPara, i, nDepth);
 }
@@ -86,15 +87,23 @@ static std::string CheckModel(const struct Document *pDoc)
     for (int i = 0; i < pDoc->cFonts; i++)
         FUZZ_CHECK(pDoc->aFonts[i].szName != NULL, "font %d has no name", i);
     CheckFormat(pDoc, pDoc->cf, "what is written next");
+    FUZZ_CHECK(pDoc->cItems <= pDoc->cItemsAlloc && pDoc->cchText <= pDoc->cchTextAlloc,
+               "%d items in room for %d, %zu bytes of text in room for %zu", pDoc->cItems, pDoc->cItemsAlloc,
+               pDoc->cchText, pDoc->cchTextAlloc);
     std::string strText;
+    int iNextItem = 0;
     for (int iPara = 0; iPara < pDoc->cParas; iPara++) {
         const struct Paragraph *pPara = &pDoc->aParas[iPara];
-        FUZZ_CHECK(pPara->cItems >= 0 && pPara->cItems <= pPara->cAlloc, "paragraph %d: %d items in room for %d",
-                   iPara, pPara->cItems, pPara->cAlloc);
-        FUZZ_CHECK(pPara->pf.nAlign >= 0 && pPara->pf.nAlign <= 3, "paragraph %d: alignment %d", iPara,
-                   pPara->pf.nAlign);
-        CheckFormat(pDoc, pPara->cfMark, "a paragraph mark");
-        const struct ParaFormat &pf = pPara->pf;
+        FUZZ_CHECK(pPara->iFirstItem == iNextItem && pPara->cItems >= 0 && iNextItem + pPara->cItems <= pDoc->cItems,
+                   "paragraph %d: items %d to %d, the one after the last paragraph's %d, of %d", iPara,
+                   pPara->iFirstItem, pPara->iFirstItem + pPara->cItems, iNextItem, pDoc->cItems);
+        iNextItem += pPara->cItems;
+        FUZZ_CHECK(pPara->iFormat >= 0 && pPara->iFormat < pDoc->paraFormats.cRecords && pPara->iMarkFormat >= 0
+                       && pPara->iMarkFormat < pDoc->charFormats.cRecords,
+                   "paragraph %d: format %d, mark's %d", iPara, pPara->iFormat, pPara->iMarkFormat);
+        const struct ParaFormat &pf = *DocParaFormat(pDoc, pPara);
+        FUZZ_CHECK(pf.nAlign >= 0 && pf.nAlign <= 3, "paragraph %d: alignment %d", iPara, pf.nAlign);
+        CheckFormat(pDoc, *DocMarkFormat(pDoc, pPara), "a paragraph mark");
         FUZZ_CHECK(pf.bPageBreakBefore >= 0 && pf.bPageBreakBefore <= 1 && pf.bKeepTogether >= 0
                        && pf.bKeepTogether <= 1 && pf.bKeepWithNext >= 0 && pf.bKeepWithNext <= 1
                        && pf.nWidowControl >= 0 && pf.nWidowControl <= 2,
@@ -103,27 +112,33 @@ static std::string CheckModel(const struct Document *pDoc)
         strText += "<" + std::to_string(pf.bPageBreakBefore) + std::to_string(pf.bKeepTogether)
                    + std::to_string(pf.bKeepWithNext) + std::to_string(pf.nWidowControl) + ">";
         for (int i = 0; i < pPara->cItems; i++) {
-            const struct DocItem *pItem = &pPara->aItems[i];
-            CheckFormat(pDoc, pItem->cf, "an item");
+            const struct DocItem *pItem = &DocParaItems(pDoc, pPara)[i];
+            FUZZ_CHECK(pItem->iFormat >= 0 && pItem->iFormat < pDoc->charFormats.cRecords,
+                       "paragraph %d item %d: format %d of %d", iPara, i, pItem->iFormat, pDoc->charFormats.cRecords);
+            const struct CharFormat &cf = *DocItemFormat(pDoc, pItem);
+            const struct DocItemMore *pMore = DocItemMoreOf(pItem);
+            CheckFormat(pDoc, cf, "an item");
             strText += (char)('0' + pItem->kind);
             if (pItem->kind != ITEM_DRAWING && pItem->kind != ITEM_KEPT)     /* written with no format */
-                strText += FormatText(pDoc, pItem->cf, pItem->kind == ITEM_HYPERLINK);
+                strText += FormatText(pDoc, cf, pItem->kind == ITEM_HYPERLINK);
             if (pItem->kind == ITEM_KEPT)
                 CheckKept(pItem, iPara, i);
             if (pItem->kind == ITEM_TEXT) {
-                FUZZ_CHECK(pItem->szText != NULL && pItem->cchText > 0 && pItem->cchText < pItem->cchTextAlloc,
-                           "paragraph %d item %d: %zu bytes in room for %zu", iPara, i, pItem->cchText,
-                           pItem->cchTextAlloc);
-                FUZZ_CHECK(strlen(pItem->szText) == pItem->cchText, "paragraph %d item %d: a NUL inside", iPara, i);
+                FUZZ_CHECK(pItem->u.text.cch > 0 && (size_t)pItem->u.text.ich + pItem->u.text.cch < pDoc->cchText,
+                           "paragraph %d item %d: %u bytes at %u of a text of %zu", iPara, i, pItem->u.text.cch,
+                           pItem->u.text.ich, pDoc->cchText);
+                FUZZ_CHECK(strlen(DocItemText(pDoc, pItem, NULL)) == pItem->u.text.cch,
+                           "paragraph %d item %d: a NUL inside", iPara, i);
             }
-            if (pItem->szText != NULL) {
-                FUZZ_CHECK(IsUtf8(pItem->szText, strlen(pItem->szText)), "paragraph %d item %d: not UTF-8", iPara, i);
-                strText += pItem->szText;
+            const char *szText = DocItemText(pDoc, pItem, NULL);
+            if (szText != NULL) {
+                FUZZ_CHECK(IsUtf8(szText, strlen(szText)), "paragraph %d item %d: not UTF-8", iPara, i);
+                strText += szText;
             }
-            if (pItem->szInstr != NULL)
-                strText += std::string("|") + pItem->szInstr;
+            if (pMore != NULL && pMore->szInstr != NULL)
+                strText += std::string("|") + pMore->szInstr;
             if (pItem->kind == ITEM_DRAWING) {
-                const struct Drawing *pDrawing = pItem->pDrawing;
+                const struct Drawing *pDrawing = pMore->pDrawing;
                 FUZZ_CHECK(pDrawing != NULL && pDrawing->pbPicture != NULL && pDrawing->bInline,
                            "paragraph %d item %d: a drawing from a file that is no picture in the text", iPara, i);
                 FUZZ_CHECK(pDrawing->cx >= 1 && pDrawing->cx <= DOC_TEXT_WIDTH && pDrawing->cy >= 1
