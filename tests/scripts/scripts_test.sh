@@ -111,13 +111,15 @@ wait_for_line() {
     fail "no \"$2\" in $1 after $3 s:"$'\n'"$(cat "$1")"
 }
 
-# ended PID SECONDS: waits for a background process to end; its status in $ended_status.
+# ended PID SECONDS [LOG]: waits for a background process to end; its
+# status in $ended_status.  A process that does not end fails the case with
+# what its LOG says so far.
 ended() {
     for _ in $(seq $(($2 * 10))); do
         kill -0 "$1" 2>/dev/null || { wait "$1"; ended_status=$?; return 0; }
         sleep 0.1
     done
-    fail "process $1 still runs after $2 s"
+    fail "process $1 still runs after $2 s${3:+, and $3 says:}"$'\n'"$([ -z "${3:-}" ] || cat "$3")"
 }
 
 # A display of the test's own, standing for a person's, in $display (not
@@ -309,7 +311,7 @@ case_ctrl_c() {
             wait_for_line "$scratch/$mode.log" "presser: demo window" 120
         fi
         kill -INT -- -"$pid"
-        ended "$pid" 30
+        ended "$pid" 30 "$scratch/$mode.log"
         if [ "$ended_status" != 0 ]; then
             [ "$ended_status" = 130 ] || fail "$mode: exit code $ended_status after Ctrl-C"
             grep -q "interrupted: ending what it started" "$scratch/$mode.log" ||
