@@ -28,19 +28,10 @@
 
 #include <string>
 
+#include "bench_clock.h"
 #include "rtf_reader.h"
 #include "standin.h"
 #include "tolvane.h"
-
-static double Now(void)
-{
-    static LARGE_INTEGER liFrequency;
-    LARGE_INTEGER li;
-    if (liFrequency.QuadPart == 0)
-        QueryPerformanceFrequency(&liFrequency);
-    QueryPerformanceCounter(&li);
-    return (double)li.QuadPart / (double)liFrequency.QuadPart;
-}
 
 static void MemoryNow(SIZE_T *pcbNow, SIZE_T *pcbPeak)
 {
