@@ -386,7 +386,7 @@ int DocFormatIndex(struct Document *pDoc, const struct CharFormat *pcf, int iHin
    same index: each format is in the table once) and its text is the last
    in the document's block; the block grows by doubling, so a long run of
    writes costs each the same. */
-static int AppendRun(struct Document *pDoc, int iFormat, const char *pch, size_t cch)
+int DocWriteRunIn(struct Document *pDoc, int iFormat, const char *pch, size_t cch)
 {
     if (cch == 0)
         return 1;
@@ -423,13 +423,13 @@ int DocWriteTextIn(struct Document *pDoc, int iFormat, const char *pch, size_t c
     for (size_t i = 0; i < cch; i++) {
         if (pch[i] != '\n' && pch[i] != '\r')
             continue;
-        if (!AppendRun(pDoc, iFormat, pch + iStart, i - iStart) || !DocEndParagraph(pDoc))
+        if (!DocWriteRunIn(pDoc, iFormat, pch + iStart, i - iStart) || !DocEndParagraph(pDoc))
             return 0;
         if (pch[i] == '\r' && i + 1 < cch && pch[i + 1] == '\n')
             i++;
         iStart = i + 1;
     }
-    return AppendRun(pDoc, iFormat, pch + iStart, cch - iStart);
+    return DocWriteRunIn(pDoc, iFormat, pch + iStart, cch - iStart);
 }
 
 int DocWriteText(struct Document *pDoc, const char *pch, size_t cch)

@@ -190,6 +190,8 @@ int DocFormatIndex(struct Document *pDoc, const struct CharFormat *pcf, int iHin
 /* DocWriteText in the format of that index rather than pDoc->cf (which
    still formats the paragraph marks). */
 int DocWriteTextIn(struct Document *pDoc, int iFormat, const char *pch, size_t cch);
+/* The same for text with no line end (and no NUL), as a reader has it. */
+int DocWriteRunIn(struct Document *pDoc, int iFormat, const char *pch, size_t cch);
 /* An item at the end of the paragraph (one of the last two), its fields
    other than the kind's and the format's zero (for a kind other than TEXT,
    its DocItemMore); NULL when memory ran out.  The pointer holds until the

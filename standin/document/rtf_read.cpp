@@ -41,7 +41,8 @@ struct Group {
     int bField;             /* the group of a \field */
     int bPicture;           /* the group of a \pict */
     const char *pchOpen;    /* its "{" in the file */
-    int iFormat;            /* the document's format its text took last, -1 none: a hint */
+    int iFormat;            /* the document's index of cf as its text takes it (TakeFormat), -1 until it
+                               is looked up: a group left restores its parent's without a look-up */
 };
 
 struct Field {
@@ -146,16 +147,37 @@ static void TakeFormat(struct Reader *pR, const struct Group *pG)
         pR->pDoc->cf.crUnderline = DOC_AUTOMATIC_COLOUR;
 }
 
+/* The document's index of the group's format, looked up once while the
+   format stays; -1 when memory ran out. */
+static int GroupFormatIndex(struct Reader *pR, struct Group *pG)
+{
+    if (pG->iFormat < 0) {
+        TakeFormat(pR, pG);
+        pG->iFormat = DocFormatIndex(pR->pDoc, &pR->pDoc->cf, -1);
+    }
+    return pG->iFormat;
+}
+
 static void Flush(struct Reader *pR)
 {
     if (pR->pending.cch == 0)
         return;
     struct Group *pG = Top(pR);
-    TakeFormat(pR, pG);
-    pG->iFormat = DocFormatIndex(pR->pDoc, &pR->pDoc->cf, pG->iFormat);
-    if (pG->iFormat < 0 || !DocWriteTextIn(pR->pDoc, pG->iFormat, pR->pending.pch, pR->pending.cch))
+    TakeFormat(pR, pG);     /* a line end in the text ends a paragraph with its mark in this format */
+    int iFormat = GroupFormatIndex(pR, pG);
+    if (iFormat < 0 || !DocWriteTextIn(pR->pDoc, iFormat, pR->pending.pch, pR->pending.cch))
         pR->bOutOfMemory = 1;
     pR->pending.cch = 0;
+}
+
+/* Text with no line end, in the group's format, straight into the
+   document: what is pending goes first. */
+static void AddPlainText(struct Reader *pR, const char *pch, size_t cch)
+{
+    Flush(pR);
+    int iFormat = GroupFormatIndex(pR, Top(pR));
+    if (iFormat < 0 || !DocWriteRunIn(pR->pDoc, iFormat, pch, cch))
+        pR->bOutOfMemory = 1;
 }
 
 /* The field whose result text is being read, innermost first. */
@@ -689,6 +711,7 @@ static void SetFormat(struct Reader *pR, const struct CharFormat *pcf)
     if (!FormatSame(pcf, &Top(pR)->cf, sizeof *pcf)) {
         Flush(pR);      /* pending text is in the old format */
         Top(pR)->cf = *pcf;
+        Top(pR)->iFormat = -1;
     }
 }
 
@@ -903,10 +926,18 @@ static void PushGroup(struct Reader *pR, const char *pchOpen)
         pR->cTooDeep++;
         return;
     }
-    pR->aGroup[pR->iGroup + 1] = pR->aGroup[pR->iGroup];
-    pR->aGroup[++pR->iGroup].bField = 0;
-    pR->aGroup[pR->iGroup].bPicture = 0;
-    pR->aGroup[pR->iGroup].pchOpen = pchOpen;
+    /* Field by field: a copy of the whole is a string move, slow to start,
+       at every brace. */
+    const struct Group *pParent = Top(pR);
+    struct Group *pG = &pR->aGroup[++pR->iGroup];
+    pG->cf = pParent->cf;
+    pG->dest = pParent->dest;
+    pG->nUc = pParent->nUc;
+    pG->iFont = pParent->iFont;
+    pG->iFormat = pParent->iFormat;
+    pG->bField = 0;
+    pG->bPicture = 0;
+    pG->pchOpen = pchOpen;
     pR->cSkip = 0;
 }
 
@@ -920,6 +951,7 @@ static void UseDefaultFont(struct Reader *pR)
             continue;
         pR->aGroup[i].iFont = iFont;
         pR->aGroup[i].cf.iFont = pR->aFont[iFont].iDoc;
+        pR->aGroup[i].iFormat = -1;
     }
 }
 
@@ -1037,12 +1069,17 @@ static void ReadSymbol(struct Reader *pR, int *pbStarred)
         KeepSpan(pR, "{}", 2);     /* no RTF, and so nothing; but what stood around it stays apart */
 }
 
-/* A byte that AddByte would add to the text as it is, in any code page. */
-static int IsPlainTextByte(char c)
+/* Whether each byte is one that AddByte would add to the text as it is,
+   in any code page: looked up, as most of a file's bytes are such. */
+static unsigned char abPlainTextByte[256];
+
+static void MakePlainTextBytes(void)
 {
-    unsigned char b = (unsigned char)c;
-    return b != 0 && b < 0x80 && b != '{' && b != '}' && b != '\\' && b != '\r' && b != '\n';
+    for (int b = 1; b < 0x80; b++)
+        abPlainTextByte[b] = b != '{' && b != '}' && b != '\\' && b != '\r' && b != '\n';
 }
+
+static int IsPlainTextByte(char c) { return abPlainTextByte[(unsigned char)c]; }
 
 /* Whether the byte, read raw, and those after it like it, are text of the
    body as they are: nothing is being skipped, kept or decoded. */
@@ -1059,6 +1096,8 @@ int RtfRead(struct Document *pDoc, const char *pch, size_t cch, int *pcDropped,
     if (pR == NULL)
         return 0;
     pR->pDoc = pDoc;
+    if (!abPlainTextByte['a'])
+        MakePlainTextBytes();
     /* Room for what a file of this size may hold, so that the blocks are
        not copied as they grow, which would hold two of each at once: no
        more text than the file has bytes, and a run or a paragraph takes
@@ -1071,6 +1110,7 @@ int RtfRead(struct Document *pDoc, const char *pch, size_t cch, int *pcDropped,
     pR->pcDropped = pcDropped;
     pR->aGroup[0].dest = DEST_TEXT;
     pR->aGroup[0].nUc = 1;
+    pR->aGroup[0].iFormat = -1;
     ResetCharFormat(pR, &pR->aGroup[0]);
     int bStarred = 0;
     /* A byte-order mark or white space before the document is not text. */
@@ -1094,7 +1134,7 @@ int RtfRead(struct Document *pDoc, const char *pch, size_t cch, int *pcDropped,
             const char *pchStart = pR->pch - 1;
             while (pR->pch < pR->pchEnd && IsPlainTextByte(*pR->pch))
                 pR->pch++;
-            BufferAppend(&pR->pending, pchStart, (size_t)(pR->pch - pchStart));
+            AddPlainText(pR, pchStart, (size_t)(pR->pch - pchStart));
         } else if (c != '\\') {
             AddByte(pR, (unsigned char)c, 0);
         } else if (pR->pch >= pR->pchEnd) {

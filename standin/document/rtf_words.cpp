@@ -280,12 +280,21 @@ static int *FieldOf(struct CharFormat *pcf, size_t i)
     return (int *)((char *)pcf + aFormatFields[i].ofsField);
 }
 
+/* Each flag or value field's entry in aFormatFields (its first), found
+   once: the reader asks for one at each word that formats. */
 int *RtfFormatField(struct CharFormat *pcf, int nField)
 {
-    for (size_t i = 0; i < C_FORMAT_FIELDS; i++)
-        if (aFormatFields[i].nField == nField)
-            return FieldOf(pcf, i);
-    return NULL;
+    static signed char aiEntry[RF_UNDERLINE_COLOUR + 1];
+    static int bMade;
+    if (!bMade) {
+        memset(aiEntry, -1, sizeof aiEntry);
+        for (size_t i = C_FORMAT_FIELDS; i-- > 0;)
+            aiEntry[aFormatFields[i].nField] = (signed char)i;
+        bMade = 1;
+    }
+    if (nField < 0 || nField > RF_UNDERLINE_COLOUR || aiEntry[nField] < 0)
+        return NULL;
+    return FieldOf(pcf, (size_t)aiEntry[nField]);
 }
 
 int *RtfAttributeField(struct CharFormat *pcf, int nAttribute, int *pnValue)
