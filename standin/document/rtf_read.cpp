@@ -13,6 +13,7 @@
  */
 #include "rtf_read.h"
 
+#include <limits.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -93,6 +94,19 @@ struct HighBytes {
 };
 #define C_HIGH_BYTE_TABLES 4
 
+/* What a format word made of a format of the document's: a file changes
+   formats the same few ways over and over ({\b ...}), and each change found
+   here needs no look-up of the whole format.  Keyed by the format before,
+   which is then exactly the one in the table, the word (NULL for \plain)
+   and its parameter; it holds while the font and colour tables stay. */
+struct FormatStep {
+    int iFrom;                  /* -1: an empty entry */
+    const struct RtfWord *pWord;
+    int nParam;                 /* INT_MIN without one */
+    int iTo;
+};
+#define C_FORMAT_STEPS 256
+
 struct Reader {
     struct Document *pDoc;
     const char *pch, *pchEnd;
@@ -124,6 +138,7 @@ struct Reader {
     int bOutOfMemory;               /* some of the document was lost */
     struct HighBytes aHighBytes[C_HIGH_BYTE_TABLES];
     int iNextHighBytes;             /* the table to be made anew when all are taken */
+    struct FormatStep aSteps[C_FORMAT_STEPS];
 };
 
 static struct Group *Top(struct Reader *pR) { return &pR->aGroup[pR->iGroup]; }
@@ -156,6 +171,14 @@ static int GroupFormatIndex(struct Reader *pR, struct Group *pG)
         pG->iFormat = DocFormatIndex(pR->pDoc, &pR->pDoc->cf, -1);
     }
     return pG->iFormat;
+}
+
+/* The font or colour table, or the default font, has changed: what a word
+   makes of a format may change with it. */
+static void ForgetFormatSteps(struct Reader *pR)
+{
+    for (int i = 0; i < C_FORMAT_STEPS; i++)
+        pR->aSteps[i].iFrom = -1;
 }
 
 static void Flush(struct Reader *pR)
@@ -198,6 +221,7 @@ static void EndFont(struct Reader *pR)
         pFont->nNumber = pR->nFontNumber;
         pFont->iDoc = iDoc >= 0 ? iDoc : 0;
         pFont->nCharSet = pR->nFontCharSet;
+        ForgetFormatSteps(pR);
     }
     pR->cchFontName = 0;
 }
@@ -220,6 +244,7 @@ static void AddChar(struct Reader *pR, uint32_t nChar)
     case DEST_COLORTBL:
         if (nChar == ';' && pR->cColours < MAX_COLOURS) {
             pR->acr[pR->cColours++] = pR->nRed < 0 ? DOC_AUTOMATIC_COLOUR : DOC_RGB(pR->nRed, pR->nGreen, pR->nBlue);
+            ForgetFormatSteps(pR);
             pR->nRed = -1;
             pR->nGreen = pR->nBlue = 0;
         }
@@ -706,12 +731,41 @@ static void EndField(struct Reader *pR)
     FreeField(pField);
 }
 
-static void SetFormat(struct Reader *pR, const struct CharFormat *pcf)
+/* Whether the format is the one its text takes (TakeFormat), as a format
+   of the document's is. */
+static int TakesItself(const struct CharFormat *pcf)
 {
-    if (!FormatSame(pcf, &Top(pR)->cf, sizeof *pcf)) {
-        Flush(pR);      /* pending text is in the old format */
-        Top(pR)->cf = *pcf;
-        Top(pR)->iFormat = -1;
+    return pcf->nUnderline != UL_NONE || pcf->crUnderline == DOC_AUTOMATIC_COLOUR;
+}
+
+/* The group's format becomes *pcf, which the word (NULL for \plain) of
+   parameter nParam made of it. */
+static void SetFormat(struct Reader *pR, const struct CharFormat *pcf, const struct RtfWord *pWord, int nParam)
+{
+    struct Group *pG = Top(pR);
+    if (FormatSame(pcf, &pG->cf, sizeof *pcf))
+        return;
+    Flush(pR);      /* pending text is in the old format */
+    int iFrom = TakesItself(&pG->cf) ? pG->iFormat : -1;
+    pG->cf = *pcf;
+    pG->iFormat = -1;
+    if (iFrom < 0)
+        return;
+    uintptr_t nKey = ((uintptr_t)iFrom * 31u + (uintptr_t)pWord / sizeof *pWord) * 31u + (unsigned)nParam;
+    struct FormatStep *pStep = &pR->aSteps[(nKey ^ (nKey >> 8)) % C_FORMAT_STEPS];
+    if (pStep->iFrom == iFrom && pStep->pWord == pWord && pStep->nParam == nParam) {
+        pG->iFormat = pStep->iTo;
+        return;
+    }
+    /* Looked up now, so that the step is there the next time; when memory
+       runs out it is looked up again when text needs it. */
+    TakeFormat(pR, pG);
+    pG->iFormat = DocFormatIndex(pR->pDoc, &pR->pDoc->cf, -1);
+    if (pG->iFormat >= 0) {
+        pStep->iFrom = iFrom;
+        pStep->pWord = pWord;
+        pStep->nParam = nParam;
+        pStep->iTo = pG->iFormat;
     }
 }
 
@@ -741,7 +795,7 @@ static void FormatWord(struct Reader *pR, const struct RtfWord *pWord, int bHasP
         else
             cf.crUnderline = cr;
     }
-    SetFormat(pR, &cf);
+    SetFormat(pR, &cf, pWord, bHasParam ? nParam : INT_MIN);
 }
 
 static void OtherWord(struct Reader *pR, int nOther, int bHasParam, int nParam)
@@ -751,7 +805,7 @@ static void OtherWord(struct Reader *pR, int nOther, int bHasParam, int nParam)
     case RO_PLAIN: {
         struct Group plain = *pG;
         ResetCharFormat(pR, &plain);
-        SetFormat(pR, &plain.cf);
+        SetFormat(pR, &plain.cf, NULL, INT_MIN);
         pG->iFont = plain.iFont;
         break;
     }
@@ -792,7 +846,10 @@ static void OtherWord(struct Reader *pR, int nOther, int bHasParam, int nParam)
     case RO_MAC: pR->nCodePage = 10000; break;
     case RO_PC: pR->nCodePage = 437; break;
     case RO_PCA: pR->nCodePage = 850; break;
-    case RO_DEFF: pR->nDefaultFont = nParam; break;
+    case RO_DEFF:
+        pR->nDefaultFont = nParam;
+        ForgetFormatSteps(pR);
+        break;
     case RO_FCHARSET:
         if (pG->dest == DEST_FONTTBL)
             pR->nFontCharSet = nParam >= 0 && nParam <= 255 ? nParam : -1;
@@ -991,11 +1048,13 @@ static void ReadWord(struct Reader *pR, int *pbStarred)
     pR->pchWord = pR->pch - 1;
     char szWord[33];
     size_t cchWord = 0;
-    while (pR->pch < pR->pchEnd && IsLetter(*pR->pch)) {
+    /* Through a pointer of its own, which the compiler keeps in a register:
+       pR->pch may be any byte's alias. */
+    const char *pch = pR->pch, *pchEnd = pR->pchEnd;
+    for (; pch < pchEnd && IsLetter(*pch); pch++)
         if (cchWord < sizeof szWord - 1)
-            szWord[cchWord++] = *pR->pch;
-        pR->pch++;
-    }
+            szWord[cchWord++] = *pch;
+    pR->pch = pch;
     szWord[cchWord] = '\0';
     /* The text so far goes into the document in its format before a word
        acts, but for \u, whose character only goes on with it. */
@@ -1111,6 +1170,7 @@ int RtfRead(struct Document *pDoc, const char *pch, size_t cch, int *pcDropped,
     pR->aGroup[0].dest = DEST_TEXT;
     pR->aGroup[0].nUc = 1;
     pR->aGroup[0].iFormat = -1;
+    ForgetFormatSteps(pR);
     ResetCharFormat(pR, &pR->aGroup[0]);
     int bStarred = 0;
     /* A byte-order mark or white space before the document is not text. */
@@ -1131,10 +1191,11 @@ int RtfRead(struct Document *pDoc, const char *pch, size_t cch, int *pcDropped,
             /* line ends in RTF are not text */
         } else if (c != '\\' && PlainText(pR, c)) {
             /* A stretch of plain ASCII text goes into the text at once. */
-            const char *pchStart = pR->pch - 1;
-            while (pR->pch < pR->pchEnd && IsPlainTextByte(*pR->pch))
-                pR->pch++;
-            AddPlainText(pR, pchStart, (size_t)(pR->pch - pchStart));
+            const char *pchStart = pR->pch - 1, *pchEnd = pR->pch;
+            while (pchEnd < pR->pchEnd && IsPlainTextByte(*pchEnd))
+                pchEnd++;
+            pR->pch = pchEnd;
+            AddPlainText(pR, pchStart, (size_t)(pchEnd - pchStart));
         } else if (c != '\\') {
             AddByte(pR, (unsigned char)c, 0);
         } else if (pR->pch >= pR->pchEnd) {
