@@ -264,10 +264,9 @@ static struct ParaFormat Unboxed(const struct ParaFormat *ppf)
 /* What follows goes into a new paragraph, formatted like the one ended but
    on the same page: a page break before it stays with the one ended.  A
    box goes on only when bKeepBox says so (inside bordered text). */
-int DocBreakParagraph(struct Document *pDoc, int bKeepBox)
+static int BreakParagraph(struct Document *pDoc, int bKeepBox, int iMarkFormat)
 {
     struct Paragraph *pPara = DocCurrentParagraph(pDoc);
-    int iMarkFormat = DocFormatIndex(pDoc, &pDoc->cf, pPara->iMarkFormat);     /* mostly the one it has */
     if (iMarkFormat < 0)
         return 0;
     pPara->iMarkFormat = iMarkFormat;
@@ -279,9 +278,20 @@ int DocBreakParagraph(struct Document *pDoc, int bKeepBox)
     return AddParagraph(pDoc, &pf, &pDoc->cf);
 }
 
+int DocBreakParagraph(struct Document *pDoc, int bKeepBox)
+{
+    int iMarkFormat = DocFormatIndex(pDoc, &pDoc->cf, DocCurrentParagraph(pDoc)->iMarkFormat);  /* mostly the one it has */
+    return BreakParagraph(pDoc, bKeepBox, iMarkFormat);
+}
+
 int DocEndParagraph(struct Document *pDoc)
 {
     return DocBreakParagraph(pDoc, 0);
+}
+
+int DocEndParagraphIn(struct Document *pDoc, int iMarkFormat)
+{
+    return BreakParagraph(pDoc, 0, iMarkFormat);
 }
 
 /* An empty paragraph above the one being written, formatted like it but

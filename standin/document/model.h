@@ -180,6 +180,8 @@ struct Paragraph *DocCurrentParagraph(struct Document *pDoc);
 int DocEndParagraph(struct Document *pDoc);
 int DocBreakParagraph(struct Document *pDoc, int bKeepBox);
 int DocInsertParagraph(struct Document *pDoc);
+/* DocEndParagraph for a reader that knows pDoc->cf's index in the formats. */
+int DocEndParagraphIn(struct Document *pDoc, int iMarkFormat);
 /* UTF-8 text; a line feed (or a carriage return, once with a line feed
    after it) ends the paragraph. */
 int DocWriteText(struct Document *pDoc, const char *pch, size_t cch);

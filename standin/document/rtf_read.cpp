@@ -436,8 +436,9 @@ static void ParagraphBreak(struct Reader *pR)
     if (pG->dest != DEST_TEXT && pG->dest != DEST_FLDRSLT)
         return;
     Flush(pR);
-    TakeFormat(pR, pG);
-    if (!DocEndParagraph(pR->pDoc))
+    TakeFormat(pR, pG);     /* the mark's */
+    int iMarkFormat = GroupFormatIndex(pR, pG);
+    if (iMarkFormat < 0 || !DocEndParagraphIn(pR->pDoc, iMarkFormat))
         pR->bOutOfMemory = 1;
     else
         ChangeParaFormat(pR, RP_PAGE_BREAK_BEFORE, pR->bPageBreakBefore);
