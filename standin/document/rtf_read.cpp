@@ -194,10 +194,13 @@ static void Flush(struct Reader *pR)
 }
 
 /* Text with no line end, in the group's format, straight into the
-   document: what is pending goes first. */
+   document, unless other text is pending. */
 static void AddPlainText(struct Reader *pR, const char *pch, size_t cch)
 {
-    Flush(pR);
+    if (pR->pending.cch > 0) {
+        BufferAppend(&pR->pending, pch, cch);   /* between other characters: with them, in one write */
+        return;
+    }
     int iFormat = GroupFormatIndex(pR, Top(pR));
     if (iFormat < 0 || !DocWriteRunIn(pR->pDoc, iFormat, pch, cch))
         pR->bOutOfMemory = 1;
@@ -739,16 +742,13 @@ static int TakesItself(const struct CharFormat *pcf)
     return pcf->nUnderline != UL_NONE || pcf->crUnderline == DOC_AUTOMATIC_COLOUR;
 }
 
-/* The group's format becomes *pcf, which the word (NULL for \plain) of
-   parameter nParam made of it. */
-static void SetFormat(struct Reader *pR, const struct CharFormat *pcf, const struct RtfWord *pWord, int nParam)
+/* The group's format has changed, by the word (NULL for \plain) of
+   parameter nParam, from the document's format iFrom (-1: from one not
+   known to be the table's): its index, as the same step gave it before,
+   or looked up now, so that the step is there the next time.  When memory
+   runs out it is looked up again when text needs it. */
+static void FormatStepped(struct Reader *pR, struct Group *pG, int iFrom, const struct RtfWord *pWord, int nParam)
 {
-    struct Group *pG = Top(pR);
-    if (FormatSame(pcf, &pG->cf, sizeof *pcf))
-        return;
-    Flush(pR);      /* pending text is in the old format */
-    int iFrom = TakesItself(&pG->cf) ? pG->iFormat : -1;
-    pG->cf = *pcf;
     pG->iFormat = -1;
     if (iFrom < 0)
         return;
@@ -758,8 +758,6 @@ static void SetFormat(struct Reader *pR, const struct CharFormat *pcf, const str
         pG->iFormat = pStep->iTo;
         return;
     }
-    /* Looked up now, so that the step is there the next time; when memory
-       runs out it is looked up again when text needs it. */
     TakeFormat(pR, pG);
     pG->iFormat = DocFormatIndex(pR->pDoc, &pR->pDoc->cf, -1);
     if (pG->iFormat >= 0) {
@@ -770,33 +768,58 @@ static void SetFormat(struct Reader *pR, const struct CharFormat *pcf, const str
     }
 }
 
+/* The group's format becomes *pcf, which the word made of it. */
+static void SetFormat(struct Reader *pR, const struct CharFormat *pcf, const struct RtfWord *pWord, int nParam)
+{
+    struct Group *pG = Top(pR);
+    if (FormatSame(pcf, &pG->cf, sizeof *pcf))
+        return;
+    Flush(pR);      /* pending text is in the old format */
+    int iFrom = TakesItself(&pG->cf) ? pG->iFormat : -1;
+    pG->cf = *pcf;
+    FormatStepped(pR, pG, iFrom, pWord, nParam);
+}
+
+/* One field of the group's format (pvField: an int or a colour, 4 bytes
+   each) becomes nValue, as the word says: the rest stays as it is. */
+static void SetFormatField(struct Reader *pR, const struct RtfWord *pWord, int nParam, void *pvField, uint32_t nValue)
+{
+    static_assert(sizeof(int) == 4 && sizeof(DocColour) == 4, "a format's fields are 4 bytes");
+    uint32_t nOld;
+    memcpy(&nOld, pvField, 4);
+    if (nOld == nValue)
+        return;
+    struct Group *pG = Top(pR);
+    Flush(pR);      /* pending text is in the old format */
+    int iFrom = TakesItself(&pG->cf) ? pG->iFormat : -1;
+    memcpy(pvField, &nValue, 4);
+    FormatStepped(pR, pG, iFrom, pWord, nParam);
+}
+
 static void FormatWord(struct Reader *pR, const struct RtfWord *pWord, int bHasParam, int nParam)
 {
     struct Group *pG = Top(pR);
-    struct CharFormat cf = pG->cf;
-    int *pnField = RtfFormatField(&cf, pWord->nField);
+    int nKey = bHasParam ? nParam : INT_MIN;
     if (pWord->kind == RW_FLAG) {
-        *pnField = !bHasParam || nParam != 0;
+        SetFormatField(pR, pWord, nKey, RtfFormatField(&pG->cf, pWord->nField), !bHasParam || nParam != 0);
     } else if (pWord->kind == RW_VALUE) {
         /* \up0 and \dn0 raise and lower by nothing */
-        *pnField = pWord->nField == RF_SCRIPT && bHasParam && nParam == 0 ? 0 : pWord->nValue;
+        int nValue = pWord->nField == RF_SCRIPT && bHasParam && nParam == 0 ? 0 : pWord->nValue;
+        SetFormatField(pR, pWord, nKey, RtfFormatField(&pG->cf, pWord->nField), (uint32_t)nValue);
     } else if (pWord->nField == RF_FONT) {
         int iFont = FindFont(pR, nParam);
         if (iFont >= 0) {
             pG->iFont = iFont;
-            cf.iFont = pR->aFont[iFont].iDoc;
+            SetFormatField(pR, pWord, nKey, &pG->cf.iFont, (uint32_t)pR->aFont[iFont].iDoc);
         }
     } else if (pWord->nField == RF_SIZE) {
         if (nParam > 0 && nParam <= DOC_MAX_HALF_POINTS)
-            cf.nHalfPoints = nParam;
-    } else if (pWord->nField == RF_COLOUR || pWord->nField == RF_UNDERLINE_COLOUR) {
-        DocColour cr = TableColour(pR, nParam);
-        if (pWord->nField == RF_COLOUR)
-            cf.crColour = cr;
-        else
-            cf.crUnderline = cr;
+            SetFormatField(pR, pWord, nKey, &pG->cf.nHalfPoints, (uint32_t)nParam);
+    } else if (pWord->nField == RF_COLOUR) {
+        SetFormatField(pR, pWord, nKey, &pG->cf.crColour, TableColour(pR, nParam));
+    } else if (pWord->nField == RF_UNDERLINE_COLOUR) {
+        SetFormatField(pR, pWord, nKey, &pG->cf.crUnderline, TableColour(pR, nParam));
     }
-    SetFormat(pR, &cf, pWord, bHasParam ? nParam : INT_MIN);
 }
 
 static void OtherWord(struct Reader *pR, int nOther, int bHasParam, int nParam)
