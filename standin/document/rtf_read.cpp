@@ -105,7 +105,7 @@ struct FormatStep {
     int nParam;                 /* INT_MIN without one */
     int iTo;
 };
-#define C_FORMAT_STEPS 256
+#define C_FORMAT_STEPS 1024
 
 struct Reader {
     struct Document *pDoc;
