@@ -10,40 +10,24 @@ char *SeamErrorText(unsigned long nSystemError, char *sz, size_t cch)
     return SystemMessage(nSystemError, sz, cch);
 }
 
-/* The code pages installed, one bit each, listed once: the platform's own
-   answer for a code page it lacks costs as much as a thousand characters
-   (it looks for the code page's file every time). */
-static unsigned char abHasCodePage[65536 / 8];
-
-static void HaveCodePage(unsigned nCodePage)
-{
-    if (nCodePage < 65536)
-        abHasCodePage[nCodePage / 8] |= (unsigned char)(1u << (nCodePage % 8));
-}
-
-static BOOL CALLBACK ListCodePage(LPSTR szCodePage)
-{
-    HaveCodePage((unsigned)strtoul(szCodePage, NULL, 10));
-    return TRUE;
-}
-
-static BOOL CALLBACK ListCodePages(PINIT_ONCE pInitOnce, PVOID pvParameter, PVOID *ppvContext)
-{
-    (void)pInitOnce;
-    (void)pvParameter;
-    (void)ppvContext;
-    EnumSystemCodePagesA(ListCodePage, CP_INSTALLED);
-    /* Converted by the platform, though no code page file lists them. */
-    HaveCodePage(CP_UTF7);
-    HaveCodePage(CP_UTF8);
-    return TRUE;
-}
+/* Whether each code page is installed, asked of the platform the first
+   time and kept: its answer for a code page it lacks costs as much as a
+   thousand characters (it looks for the code page's file every time), and
+   listing them all once costs a small document's open.  A byte each, 0 not
+   asked yet, 1 lacking, 2 installed, so that two threads asking at once
+   write the same byte the same. */
+static volatile unsigned char anHasCodePage[65536];
 
 int SeamHasCodePage(unsigned nCodePage)
 {
-    static INIT_ONCE initOnce = INIT_ONCE_STATIC_INIT;
-    InitOnceExecuteOnce(&initOnce, ListCodePages, NULL, NULL);
-    return nCodePage != 0 && nCodePage < 65536 && (abHasCodePage[nCodePage / 8] >> (nCodePage % 8)) & 1;
+    if (nCodePage == 0 || nCodePage >= 65536)
+        return 0;
+    if (anHasCodePage[nCodePage] == 0) {
+        /* Converted by the platform, though no code page file lists them. */
+        int bHas = nCodePage == CP_UTF7 || nCodePage == CP_UTF8 || IsValidCodePage(nCodePage);
+        anHasCodePage[nCodePage] = bHas ? 2 : 1;
+    }
+    return anHasCodePage[nCodePage] == 2;
 }
 
 int SeamIsLeadByte(unsigned nCodePage, unsigned char b)

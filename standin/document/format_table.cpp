@@ -142,12 +142,13 @@ static int Grow(struct FormatTable *pTable)
 
 int FormatTableIntern(struct FormatTable *pTable, const void *pv)
 {
-    uint32_t n = Hash(pv, pTable->cbRecord);
     /* A run mostly takes one of the few formats taken last (plain, bold,
-       plain again...). */
+       plain again...): compared before the hash is made, as a compare
+       mostly ends at the first word that differs. */
     for (int i = 0; i < FORMAT_RECENT; i++)
-        if (pTable->aiRecent[i] < pTable->cRecords && Matches(pTable, pTable->aiRecent[i], n, pv))
+        if (pTable->aiRecent[i] < pTable->cRecords && FormatTableHolds(pTable, pTable->aiRecent[i], pv))
             return pTable->aiRecent[i];
+    uint32_t n = Hash(pv, pTable->cbRecord);
     if (pTable->cSlots > 0) {
         int *piSlot = Slot(pTable, pTable->aiSlots, pTable->cSlots, n, pv);
         if (*piSlot != 0)

@@ -264,10 +264,9 @@ static struct ParaFormat Unboxed(const struct ParaFormat *ppf)
 /* What follows goes into a new paragraph, formatted like the one ended but
    on the same page: a page break before it stays with the one ended.  A
    box goes on only when bKeepBox says so (inside bordered text). */
-int DocBreakParagraph(struct Document *pDoc, int bKeepBox)
+static int BreakParagraph(struct Document *pDoc, int bKeepBox, int iMarkFormat)
 {
     struct Paragraph *pPara = DocCurrentParagraph(pDoc);
-    int iMarkFormat = DocFormatIndex(pDoc, &pDoc->cf, pPara->iMarkFormat);     /* mostly the one it has */
     if (iMarkFormat < 0)
         return 0;
     pPara->iMarkFormat = iMarkFormat;
@@ -279,9 +278,20 @@ int DocBreakParagraph(struct Document *pDoc, int bKeepBox)
     return AddParagraph(pDoc, &pf, &pDoc->cf);
 }
 
+int DocBreakParagraph(struct Document *pDoc, int bKeepBox)
+{
+    int iMarkFormat = DocFormatIndex(pDoc, &pDoc->cf, DocCurrentParagraph(pDoc)->iMarkFormat);  /* mostly the one it has */
+    return BreakParagraph(pDoc, bKeepBox, iMarkFormat);
+}
+
 int DocEndParagraph(struct Document *pDoc)
 {
     return DocBreakParagraph(pDoc, 0);
+}
+
+int DocEndParagraphIn(struct Document *pDoc, int iMarkFormat)
+{
+    return BreakParagraph(pDoc, 0, iMarkFormat);
 }
 
 /* An empty paragraph above the one being written, formatted like it but
@@ -386,7 +396,7 @@ int DocFormatIndex(struct Document *pDoc, const struct CharFormat *pcf, int iHin
    same index: each format is in the table once) and its text is the last
    in the document's block; the block grows by doubling, so a long run of
    writes costs each the same. */
-static int AppendRun(struct Document *pDoc, int iFormat, const char *pch, size_t cch)
+int DocWriteRunIn(struct Document *pDoc, int iFormat, const char *pch, size_t cch)
 {
     if (cch == 0)
         return 1;
@@ -423,13 +433,13 @@ int DocWriteTextIn(struct Document *pDoc, int iFormat, const char *pch, size_t c
     for (size_t i = 0; i < cch; i++) {
         if (pch[i] != '\n' && pch[i] != '\r')
             continue;
-        if (!AppendRun(pDoc, iFormat, pch + iStart, i - iStart) || !DocEndParagraph(pDoc))
+        if (!DocWriteRunIn(pDoc, iFormat, pch + iStart, i - iStart) || !DocEndParagraph(pDoc))
             return 0;
         if (pch[i] == '\r' && i + 1 < cch && pch[i + 1] == '\n')
             i++;
         iStart = i + 1;
     }
-    return AppendRun(pDoc, iFormat, pch + iStart, cch - iStart);
+    return DocWriteRunIn(pDoc, iFormat, pch + iStart, cch - iStart);
 }
 
 int DocWriteText(struct Document *pDoc, const char *pch, size_t cch)

@@ -180,6 +180,8 @@ struct Paragraph *DocCurrentParagraph(struct Document *pDoc);
 int DocEndParagraph(struct Document *pDoc);
 int DocBreakParagraph(struct Document *pDoc, int bKeepBox);
 int DocInsertParagraph(struct Document *pDoc);
+/* DocEndParagraph for a reader that knows pDoc->cf's index in the formats. */
+int DocEndParagraphIn(struct Document *pDoc, int iMarkFormat);
 /* UTF-8 text; a line feed (or a carriage return, once with a line feed
    after it) ends the paragraph. */
 int DocWriteText(struct Document *pDoc, const char *pch, size_t cch);
@@ -190,6 +192,8 @@ int DocFormatIndex(struct Document *pDoc, const struct CharFormat *pcf, int iHin
 /* DocWriteText in the format of that index rather than pDoc->cf (which
    still formats the paragraph marks). */
 int DocWriteTextIn(struct Document *pDoc, int iFormat, const char *pch, size_t cch);
+/* The same for text with no line end (and no NUL), as a reader has it. */
+int DocWriteRunIn(struct Document *pDoc, int iFormat, const char *pch, size_t cch);
 /* An item at the end of the paragraph (one of the last two), its fields
    other than the kind's and the format's zero (for a kind other than TEXT,
    its DocItemMore); NULL when memory ran out.  The pointer holds until the

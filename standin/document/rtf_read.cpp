@@ -13,6 +13,7 @@
  */
 #include "rtf_read.h"
 
+#include <limits.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -41,7 +42,8 @@ struct Group {
     int bField;             /* the group of a \field */
     int bPicture;           /* the group of a \pict */
     const char *pchOpen;    /* its "{" in the file */
-    int iFormat;            /* the document's format its text took last, -1 none: a hint */
+    int iFormat;            /* the document's index of cf as its text takes it (TakeFormat), -1 until it
+                               is looked up: a group left restores its parent's without a look-up */
 };
 
 struct Field {
@@ -92,6 +94,19 @@ struct HighBytes {
 };
 #define C_HIGH_BYTE_TABLES 4
 
+/* What a format word made of a format of the document's: a file changes
+   formats the same few ways over and over ({\b ...}), and each change found
+   here needs no look-up of the whole format.  Keyed by the format before,
+   which is then exactly the one in the table, the word (NULL for \plain)
+   and its parameter; it holds while the font and colour tables stay. */
+struct FormatStep {
+    int iFrom;                  /* -1: an empty entry */
+    const struct RtfWord *pWord;
+    int nParam;                 /* INT_MIN without one */
+    int iTo;
+};
+#define C_FORMAT_STEPS 1024
+
 struct Reader {
     struct Document *pDoc;
     const char *pch, *pchEnd;
@@ -123,6 +138,7 @@ struct Reader {
     int bOutOfMemory;               /* some of the document was lost */
     struct HighBytes aHighBytes[C_HIGH_BYTE_TABLES];
     int iNextHighBytes;             /* the table to be made anew when all are taken */
+    struct FormatStep aSteps[C_FORMAT_STEPS];
 };
 
 static struct Group *Top(struct Reader *pR) { return &pR->aGroup[pR->iGroup]; }
@@ -146,16 +162,48 @@ static void TakeFormat(struct Reader *pR, const struct Group *pG)
         pR->pDoc->cf.crUnderline = DOC_AUTOMATIC_COLOUR;
 }
 
+/* The document's index of the group's format, looked up once while the
+   format stays; -1 when memory ran out. */
+static int GroupFormatIndex(struct Reader *pR, struct Group *pG)
+{
+    if (pG->iFormat < 0) {
+        TakeFormat(pR, pG);
+        pG->iFormat = DocFormatIndex(pR->pDoc, &pR->pDoc->cf, -1);
+    }
+    return pG->iFormat;
+}
+
+/* The font or colour table, or the default font, has changed: what a word
+   makes of a format may change with it. */
+static void ForgetFormatSteps(struct Reader *pR)
+{
+    for (int i = 0; i < C_FORMAT_STEPS; i++)
+        pR->aSteps[i].iFrom = -1;
+}
+
 static void Flush(struct Reader *pR)
 {
     if (pR->pending.cch == 0)
         return;
     struct Group *pG = Top(pR);
-    TakeFormat(pR, pG);
-    pG->iFormat = DocFormatIndex(pR->pDoc, &pR->pDoc->cf, pG->iFormat);
-    if (pG->iFormat < 0 || !DocWriteTextIn(pR->pDoc, pG->iFormat, pR->pending.pch, pR->pending.cch))
+    TakeFormat(pR, pG);     /* a line end in the text ends a paragraph with its mark in this format */
+    int iFormat = GroupFormatIndex(pR, pG);
+    if (iFormat < 0 || !DocWriteTextIn(pR->pDoc, iFormat, pR->pending.pch, pR->pending.cch))
         pR->bOutOfMemory = 1;
     pR->pending.cch = 0;
+}
+
+/* Text with no line end, in the group's format, straight into the
+   document, unless other text is pending. */
+static void AddPlainText(struct Reader *pR, const char *pch, size_t cch)
+{
+    if (pR->pending.cch > 0) {
+        BufferAppend(&pR->pending, pch, cch);   /* between other characters: with them, in one write */
+        return;
+    }
+    int iFormat = GroupFormatIndex(pR, Top(pR));
+    if (iFormat < 0 || !DocWriteRunIn(pR->pDoc, iFormat, pch, cch))
+        pR->bOutOfMemory = 1;
 }
 
 /* The field whose result text is being read, innermost first. */
@@ -176,6 +224,7 @@ static void EndFont(struct Reader *pR)
         pFont->nNumber = pR->nFontNumber;
         pFont->iDoc = iDoc >= 0 ? iDoc : 0;
         pFont->nCharSet = pR->nFontCharSet;
+        ForgetFormatSteps(pR);
     }
     pR->cchFontName = 0;
 }
@@ -198,6 +247,7 @@ static void AddChar(struct Reader *pR, uint32_t nChar)
     case DEST_COLORTBL:
         if (nChar == ';' && pR->cColours < MAX_COLOURS) {
             pR->acr[pR->cColours++] = pR->nRed < 0 ? DOC_AUTOMATIC_COLOUR : DOC_RGB(pR->nRed, pR->nGreen, pR->nBlue);
+            ForgetFormatSteps(pR);
             pR->nRed = -1;
             pR->nGreen = pR->nBlue = 0;
         }
@@ -389,8 +439,9 @@ static void ParagraphBreak(struct Reader *pR)
     if (pG->dest != DEST_TEXT && pG->dest != DEST_FLDRSLT)
         return;
     Flush(pR);
-    TakeFormat(pR, pG);
-    if (!DocEndParagraph(pR->pDoc))
+    TakeFormat(pR, pG);     /* the mark's */
+    int iMarkFormat = GroupFormatIndex(pR, pG);
+    if (iMarkFormat < 0 || !DocEndParagraphIn(pR->pDoc, iMarkFormat))
         pR->bOutOfMemory = 1;
     else
         ChangeParaFormat(pR, RP_PAGE_BREAK_BEFORE, pR->bPageBreakBefore);
@@ -684,41 +735,91 @@ static void EndField(struct Reader *pR)
     FreeField(pField);
 }
 
-static void SetFormat(struct Reader *pR, const struct CharFormat *pcf)
+/* Whether the format is the one its text takes (TakeFormat), as a format
+   of the document's is. */
+static int TakesItself(const struct CharFormat *pcf)
 {
-    if (!FormatSame(pcf, &Top(pR)->cf, sizeof *pcf)) {
-        Flush(pR);      /* pending text is in the old format */
-        Top(pR)->cf = *pcf;
+    return pcf->nUnderline != UL_NONE || pcf->crUnderline == DOC_AUTOMATIC_COLOUR;
+}
+
+/* The group's format has changed, by the word (NULL for \plain) of
+   parameter nParam, from the document's format iFrom (-1: from one not
+   known to be the table's): its index, as the same step gave it before,
+   or looked up now, so that the step is there the next time.  When memory
+   runs out it is looked up again when text needs it. */
+static void FormatStepped(struct Reader *pR, struct Group *pG, int iFrom, const struct RtfWord *pWord, int nParam)
+{
+    pG->iFormat = -1;
+    if (iFrom < 0)
+        return;
+    uintptr_t nKey = ((uintptr_t)iFrom * 31u + (uintptr_t)pWord / sizeof *pWord) * 31u + (unsigned)nParam;
+    struct FormatStep *pStep = &pR->aSteps[(nKey ^ (nKey >> 8)) % C_FORMAT_STEPS];
+    if (pStep->iFrom == iFrom && pStep->pWord == pWord && pStep->nParam == nParam) {
+        pG->iFormat = pStep->iTo;
+        return;
     }
+    TakeFormat(pR, pG);
+    pG->iFormat = DocFormatIndex(pR->pDoc, &pR->pDoc->cf, -1);
+    if (pG->iFormat >= 0) {
+        pStep->iFrom = iFrom;
+        pStep->pWord = pWord;
+        pStep->nParam = nParam;
+        pStep->iTo = pG->iFormat;
+    }
+}
+
+/* The group's format becomes *pcf, which the word made of it. */
+static void SetFormat(struct Reader *pR, const struct CharFormat *pcf, const struct RtfWord *pWord, int nParam)
+{
+    struct Group *pG = Top(pR);
+    if (FormatSame(pcf, &pG->cf, sizeof *pcf))
+        return;
+    Flush(pR);      /* pending text is in the old format */
+    int iFrom = TakesItself(&pG->cf) ? pG->iFormat : -1;
+    pG->cf = *pcf;
+    FormatStepped(pR, pG, iFrom, pWord, nParam);
+}
+
+/* One field of the group's format (pvField: an int or a colour, 4 bytes
+   each) becomes nValue, as the word says: the rest stays as it is. */
+static void SetFormatField(struct Reader *pR, const struct RtfWord *pWord, int nParam, void *pvField, uint32_t nValue)
+{
+    static_assert(sizeof(int) == 4 && sizeof(DocColour) == 4, "a format's fields are 4 bytes");
+    uint32_t nOld;
+    memcpy(&nOld, pvField, 4);
+    if (nOld == nValue)
+        return;
+    struct Group *pG = Top(pR);
+    Flush(pR);      /* pending text is in the old format */
+    int iFrom = TakesItself(&pG->cf) ? pG->iFormat : -1;
+    memcpy(pvField, &nValue, 4);
+    FormatStepped(pR, pG, iFrom, pWord, nParam);
 }
 
 static void FormatWord(struct Reader *pR, const struct RtfWord *pWord, int bHasParam, int nParam)
 {
     struct Group *pG = Top(pR);
-    struct CharFormat cf = pG->cf;
-    int *pnField = RtfFormatField(&cf, pWord->nField);
+    int nKey = bHasParam ? nParam : INT_MIN;
     if (pWord->kind == RW_FLAG) {
-        *pnField = !bHasParam || nParam != 0;
+        SetFormatField(pR, pWord, nKey, RtfFormatField(&pG->cf, pWord->nField), !bHasParam || nParam != 0);
     } else if (pWord->kind == RW_VALUE) {
         /* \up0 and \dn0 raise and lower by nothing */
-        *pnField = pWord->nField == RF_SCRIPT && bHasParam && nParam == 0 ? 0 : pWord->nValue;
+        int nValue = pWord->nField == RF_SCRIPT && bHasParam && nParam == 0 ? 0 : pWord->nValue;
+        SetFormatField(pR, pWord, nKey, RtfFormatField(&pG->cf, pWord->nField), (uint32_t)nValue);
     } else if (pWord->nField == RF_FONT) {
         int iFont = FindFont(pR, nParam);
         if (iFont >= 0) {
             pG->iFont = iFont;
-            cf.iFont = pR->aFont[iFont].iDoc;
+            SetFormatField(pR, pWord, nKey, &pG->cf.iFont, (uint32_t)pR->aFont[iFont].iDoc);
         }
     } else if (pWord->nField == RF_SIZE) {
         if (nParam > 0 && nParam <= DOC_MAX_HALF_POINTS)
-            cf.nHalfPoints = nParam;
-    } else if (pWord->nField == RF_COLOUR || pWord->nField == RF_UNDERLINE_COLOUR) {
-        DocColour cr = TableColour(pR, nParam);
-        if (pWord->nField == RF_COLOUR)
-            cf.crColour = cr;
-        else
-            cf.crUnderline = cr;
+            SetFormatField(pR, pWord, nKey, &pG->cf.nHalfPoints, (uint32_t)nParam);
+    } else if (pWord->nField == RF_COLOUR) {
+        SetFormatField(pR, pWord, nKey, &pG->cf.crColour, TableColour(pR, nParam));
+    } else if (pWord->nField == RF_UNDERLINE_COLOUR) {
+        SetFormatField(pR, pWord, nKey, &pG->cf.crUnderline, TableColour(pR, nParam));
     }
-    SetFormat(pR, &cf);
 }
 
 static void OtherWord(struct Reader *pR, int nOther, int bHasParam, int nParam)
@@ -728,7 +829,7 @@ static void OtherWord(struct Reader *pR, int nOther, int bHasParam, int nParam)
     case RO_PLAIN: {
         struct Group plain = *pG;
         ResetCharFormat(pR, &plain);
-        SetFormat(pR, &plain.cf);
+        SetFormat(pR, &plain.cf, NULL, INT_MIN);
         pG->iFont = plain.iFont;
         break;
     }
@@ -769,7 +870,10 @@ static void OtherWord(struct Reader *pR, int nOther, int bHasParam, int nParam)
     case RO_MAC: pR->nCodePage = 10000; break;
     case RO_PC: pR->nCodePage = 437; break;
     case RO_PCA: pR->nCodePage = 850; break;
-    case RO_DEFF: pR->nDefaultFont = nParam; break;
+    case RO_DEFF:
+        pR->nDefaultFont = nParam;
+        ForgetFormatSteps(pR);
+        break;
     case RO_FCHARSET:
         if (pG->dest == DEST_FONTTBL)
             pR->nFontCharSet = nParam >= 0 && nParam <= 255 ? nParam : -1;
@@ -903,10 +1007,18 @@ static void PushGroup(struct Reader *pR, const char *pchOpen)
         pR->cTooDeep++;
         return;
     }
-    pR->aGroup[pR->iGroup + 1] = pR->aGroup[pR->iGroup];
-    pR->aGroup[++pR->iGroup].bField = 0;
-    pR->aGroup[pR->iGroup].bPicture = 0;
-    pR->aGroup[pR->iGroup].pchOpen = pchOpen;
+    /* Field by field: a copy of the whole is a string move, slow to start,
+       at every brace. */
+    const struct Group *pParent = Top(pR);
+    struct Group *pG = &pR->aGroup[++pR->iGroup];
+    pG->cf = pParent->cf;
+    pG->dest = pParent->dest;
+    pG->nUc = pParent->nUc;
+    pG->iFont = pParent->iFont;
+    pG->iFormat = pParent->iFormat;
+    pG->bField = 0;
+    pG->bPicture = 0;
+    pG->pchOpen = pchOpen;
     pR->cSkip = 0;
 }
 
@@ -920,6 +1032,7 @@ static void UseDefaultFont(struct Reader *pR)
             continue;
         pR->aGroup[i].iFont = iFont;
         pR->aGroup[i].cf.iFont = pR->aFont[iFont].iDoc;
+        pR->aGroup[i].iFormat = -1;
     }
 }
 
@@ -959,11 +1072,13 @@ static void ReadWord(struct Reader *pR, int *pbStarred)
     pR->pchWord = pR->pch - 1;
     char szWord[33];
     size_t cchWord = 0;
-    while (pR->pch < pR->pchEnd && IsLetter(*pR->pch)) {
+    /* Through a pointer of its own, which the compiler keeps in a register:
+       pR->pch may be any byte's alias. */
+    const char *pch = pR->pch, *pchEnd = pR->pchEnd;
+    for (; pch < pchEnd && IsLetter(*pch); pch++)
         if (cchWord < sizeof szWord - 1)
-            szWord[cchWord++] = *pR->pch;
-        pR->pch++;
-    }
+            szWord[cchWord++] = *pch;
+    pR->pch = pch;
     szWord[cchWord] = '\0';
     /* The text so far goes into the document in its format before a word
        acts, but for \u, whose character only goes on with it. */
@@ -1037,12 +1152,17 @@ static void ReadSymbol(struct Reader *pR, int *pbStarred)
         KeepSpan(pR, "{}", 2);     /* no RTF, and so nothing; but what stood around it stays apart */
 }
 
-/* A byte that AddByte would add to the text as it is, in any code page. */
-static int IsPlainTextByte(char c)
+/* Whether each byte is one that AddByte would add to the text as it is,
+   in any code page: looked up, as most of a file's bytes are such. */
+static unsigned char abPlainTextByte[256];
+
+static void MakePlainTextBytes(void)
 {
-    unsigned char b = (unsigned char)c;
-    return b != 0 && b < 0x80 && b != '{' && b != '}' && b != '\\' && b != '\r' && b != '\n';
+    for (int b = 1; b < 0x80; b++)
+        abPlainTextByte[b] = b != '{' && b != '}' && b != '\\' && b != '\r' && b != '\n';
 }
+
+static int IsPlainTextByte(char c) { return abPlainTextByte[(unsigned char)c]; }
 
 /* Whether the byte, read raw, and those after it like it, are text of the
    body as they are: nothing is being skipped, kept or decoded. */
@@ -1059,6 +1179,8 @@ int RtfRead(struct Document *pDoc, const char *pch, size_t cch, int *pcDropped,
     if (pR == NULL)
         return 0;
     pR->pDoc = pDoc;
+    if (!abPlainTextByte['a'])
+        MakePlainTextBytes();
     /* Room for what a file of this size may hold, so that the blocks are
        not copied as they grow, which would hold two of each at once: no
        more text than the file has bytes, and a run or a paragraph takes
@@ -1071,6 +1193,8 @@ int RtfRead(struct Document *pDoc, const char *pch, size_t cch, int *pcDropped,
     pR->pcDropped = pcDropped;
     pR->aGroup[0].dest = DEST_TEXT;
     pR->aGroup[0].nUc = 1;
+    pR->aGroup[0].iFormat = -1;
+    ForgetFormatSteps(pR);
     ResetCharFormat(pR, &pR->aGroup[0]);
     int bStarred = 0;
     /* A byte-order mark or white space before the document is not text. */
@@ -1091,10 +1215,11 @@ int RtfRead(struct Document *pDoc, const char *pch, size_t cch, int *pcDropped,
             /* line ends in RTF are not text */
         } else if (c != '\\' && PlainText(pR, c)) {
             /* A stretch of plain ASCII text goes into the text at once. */
-            const char *pchStart = pR->pch - 1;
-            while (pR->pch < pR->pchEnd && IsPlainTextByte(*pR->pch))
-                pR->pch++;
-            BufferAppend(&pR->pending, pchStart, (size_t)(pR->pch - pchStart));
+            const char *pchStart = pR->pch - 1, *pchEnd = pR->pch;
+            while (pchEnd < pR->pchEnd && IsPlainTextByte(*pchEnd))
+                pchEnd++;
+            pR->pch = pchEnd;
+            AddPlainText(pR, pchStart, (size_t)(pchEnd - pchStart));
         } else if (c != '\\') {
             AddByte(pR, (unsigned char)c, 0);
         } else if (pR->pch >= pR->pchEnd) {

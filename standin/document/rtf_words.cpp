@@ -188,8 +188,8 @@ static const struct RtfWord aWords[] = {
 
 #define C_WORDS (sizeof aWords / sizeof aWords[0])
 
-#define C_WORD_SLOTS 2048     /* a power of two, far more than the words */
-static_assert(C_WORDS * 4 <= C_WORD_SLOTS, "room for the words");
+#define C_WORD_SLOTS 512     /* a power of two, a few times the words */
+static_assert(C_WORDS * 3 <= C_WORD_SLOTS, "room for the words");
 
 static unsigned WordHash(const char *sz)
 {
@@ -199,22 +199,31 @@ static unsigned WordHash(const char *sz)
     return n & (C_WORD_SLOTS - 1);
 }
 
+/* A slot holds its word itself when it fits, so that a word is found in
+   the slot's cache line rather than through the table's pointer. */
+struct WordSlot {
+    char szWord[14];            /* "" for a longer word: the table's */
+    unsigned short iWord;       /* index + 1, 0 when empty */
+};
+
 /* Each word where its hash says, or the next free slot after: a file has
    a control word every few bytes, so each is found with a compare or two. */
-static const unsigned short *WordSlots(void)
+static const struct WordSlot *WordSlots(void)
 {
-    static unsigned short aiSlots[C_WORD_SLOTS];    /* index + 1, 0 when empty */
+    static struct WordSlot aSlots[C_WORD_SLOTS];
     static int bMade;
     if (!bMade) {
         for (size_t i = 0; i < C_WORDS; i++) {
             unsigned iSlot = WordHash(aWords[i].szWord);
-            while (aiSlots[iSlot] != 0)
+            while (aSlots[iSlot].iWord != 0)
                 iSlot = (iSlot + 1) & (C_WORD_SLOTS - 1);
-            aiSlots[iSlot] = (unsigned short)(i + 1);
+            if (strlen(aWords[i].szWord) < sizeof aSlots[iSlot].szWord)
+                strcpy(aSlots[iSlot].szWord, aWords[i].szWord);
+            aSlots[iSlot].iWord = (unsigned short)(i + 1);
         }
         bMade = 1;
     }
-    return aiSlots;
+    return aSlots;
 }
 
 /* strcmp's answer to whether they are equal, without the platform's call:
@@ -230,10 +239,12 @@ static int SameWord(const char *sz1, const char *sz2)
 
 const struct RtfWord *RtfFindWord(const char *szWord)
 {
-    const unsigned short *aiSlots = WordSlots();
-    for (unsigned iSlot = WordHash(szWord); aiSlots[iSlot] != 0; iSlot = (iSlot + 1) & (C_WORD_SLOTS - 1))
-        if (SameWord(aWords[aiSlots[iSlot] - 1].szWord, szWord))
-            return &aWords[aiSlots[iSlot] - 1];
+    const struct WordSlot *aSlots = WordSlots();
+    for (unsigned iSlot = WordHash(szWord); aSlots[iSlot].iWord != 0; iSlot = (iSlot + 1) & (C_WORD_SLOTS - 1)) {
+        const struct RtfWord *pWord = &aWords[aSlots[iSlot].iWord - 1];
+        if (SameWord(aSlots[iSlot].szWord[0] != '\0' ? aSlots[iSlot].szWord : pWord->szWord, szWord))
+            return pWord;
+    }
     return NULL;
 }
 
@@ -280,12 +291,21 @@ static int *FieldOf(struct CharFormat *pcf, size_t i)
     return (int *)((char *)pcf + aFormatFields[i].ofsField);
 }
 
+/* Each flag or value field's entry in aFormatFields (its first), found
+   once: the reader asks for one at each word that formats. */
 int *RtfFormatField(struct CharFormat *pcf, int nField)
 {
-    for (size_t i = 0; i < C_FORMAT_FIELDS; i++)
-        if (aFormatFields[i].nField == nField)
-            return FieldOf(pcf, i);
-    return NULL;
+    static signed char aiEntry[RF_UNDERLINE_COLOUR + 1];
+    static int bMade;
+    if (!bMade) {
+        memset(aiEntry, -1, sizeof aiEntry);
+        for (size_t i = C_FORMAT_FIELDS; i-- > 0;)
+            aiEntry[aFormatFields[i].nField] = (signed char)i;
+        bMade = 1;
+    }
+    if (nField < 0 || nField > RF_UNDERLINE_COLOUR || aiEntry[nField] < 0)
+        return NULL;
+    return FieldOf(pcf, (size_t)aiEntry[nField]);
 }
 
 int *RtfAttributeField(struct CharFormat *pcf, int nAttribute, int *pnValue)

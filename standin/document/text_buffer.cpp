@@ -42,25 +42,6 @@ int GrowBlock(char **ppch, size_t *pcchAlloc, size_t cchNeeded)
     return Grow(ppch, pcchAlloc, cchNeeded, 0);
 }
 
-void CopyBytes(char *pchTo, const char *pch, size_t cch)
-{
-    if (cch > 32) {
-        memcpy(pchTo, pch, cch);
-        return;
-    }
-    for (; cch >= 4; cch -= 4, pch += 4, pchTo += 4) {
-        uint32_t w;
-        memcpy(&w, pch, 4);
-        memcpy(pchTo, &w, 4);
-    }
-    switch (cch) {
-    case 3: pchTo[2] = pch[2]; /* fall through */
-    case 2: pchTo[1] = pch[1]; /* fall through */
-    case 1: pchTo[0] = pch[0]; /* fall through */
-    default: break;
-    }
-}
-
 void BufferFlush(struct Buffer *pBuf)
 {
     if (pBuf->pfnSink == NULL || pBuf->cch == 0 || pBuf->bFailed)

@@ -6,6 +6,8 @@
 #define STANDIN_TEXT_BUFFER_H
 
 #include <stddef.h>
+#include <stdint.h>
+#include <string.h>
 
 /* bFailed once memory ran out, or the sink did not take what was passed
    on.  With a sink, the text goes on to it a chunk at a time instead of
@@ -26,8 +28,25 @@ void BufferPrintf(struct Buffer *pBuf, const char *szFormat, ...);
 void BufferFlush(struct Buffer *pBuf);
 void BufferFree(struct Buffer *pBuf);
 /* memcpy, but a short copy (as most in a reader are) without the call,
-   which the platform's makes costly. */
-void CopyBytes(char *pchTo, const char *pch, size_t cch);
+   which the platform's makes costly; inline, as it is one for each run. */
+static inline void CopyBytes(char *pchTo, const char *pch, size_t cch)
+{
+    if (cch > 32) {
+        memcpy(pchTo, pch, cch);
+        return;
+    }
+    for (; cch >= 4; cch -= 4, pch += 4, pchTo += 4) {
+        uint32_t w;
+        memcpy(&w, pch, 4);
+        memcpy(pchTo, &w, 4);
+    }
+    switch (cch) {
+    case 3: pchTo[2] = pch[2]; /* fall through */
+    case 2: pchTo[1] = pch[1]; /* fall through */
+    case 1: pchTo[0] = pch[0]; /* fall through */
+    default: break;
+    }
+}
 /* Room for cchNeeded bytes at *ppch, growing by doubling: 0 when memory ran out. */
 int GrowText(char **ppch, size_t *pcchAlloc, size_t cchNeeded);
 /* The same for a block that holds many texts (a document's runs): the
