@@ -121,11 +121,17 @@ static size_t PartThere(const char *szPath)
 
 /* A name of this process's own for trying a folder, short so that it fits
    wherever the folder's own name would: no other process, trying the same
-   folder at the same moment, meets it. */
+   folder at the same moment, meets it.  The process's id alone is not
+   enough: programs of two Wine sessions (two prefixes) share one folder as
+   easily, each session counting its ids from the same start, so the moment
+   it is made, to a tick of the performance counter, goes into it too. */
 static void ProbeName(char *sz, size_t cch)
 {
     static LONG nProbe;
-    snprintf(sz, cch, "~tv%lx-%lx", GetCurrentProcessId(), (unsigned long)InterlockedIncrement(&nProbe));
+    LARGE_INTEGER liNow;
+    QueryPerformanceCounter(&liNow);
+    snprintf(sz, cch, "~tv%lx-%lx-%lx", GetCurrentProcessId(), (unsigned long)InterlockedIncrement(&nProbe),
+             (unsigned long)(liNow.LowPart & 0xfffff));
 }
 
 int FolderUsable(const char *szFolder, char *szWhy, size_t cchWhy)
