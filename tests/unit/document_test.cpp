@@ -1711,8 +1711,15 @@ TEST(DocumentSnapshots, EachCallLeavesWhatTheDocumentHoldsAndTheJournalAndFilesA
         StandinShutdown();
         journals[bSnapshots] = JournalLines(&run);
         files[bSnapshots] = FilesIn(run.strFolder);
-        for (const std::string &strName : files[bSnapshots])
-            saved[bSnapshots].push_back(ReadFileBytes(run.strFolder + "\\" + strName));
+        /* The same but for the minute they were saved in, which the two
+           runs need not share. */
+        for (const std::string &strName : files[bSnapshots]) {
+            std::string strSaved = ReadFileBytes(run.strFolder + "\\" + strName);
+            size_t iTime = strSaved.find("{\\revtim"), iEnd = strSaved.find('}', iTime);
+            if (iTime != std::string::npos && iEnd != std::string::npos)
+                strSaved.erase(iTime, iEnd + 1 - iTime);
+            saved[bSnapshots].push_back(strSaved);
+        }
         if (bSnapshots) {
             EXPECT_TRUE(RunWith(ReadRtf(ReadFileBytes(strSnapshots + "\\Document1.rtf")), " reader")->bBold);
             EXPECT_EQ((std::vector<std::string>{ "Document1.rtf", "Document2.rtf" }), FilesIn(strSnapshots))
