@@ -32,11 +32,6 @@ static int Grow(char **ppch, size_t *pcchAlloc, size_t cchNeeded, size_t cbLimit
     return 1;
 }
 
-int GrowText(char **ppch, size_t *pcchAlloc, size_t cchNeeded)
-{
-    return Grow(ppch, pcchAlloc, cchNeeded, cbDocTextLimit);
-}
-
 int GrowBlock(char **ppch, size_t *pcchAlloc, size_t cchNeeded)
 {
     return Grow(ppch, pcchAlloc, cchNeeded, 0);

@@ -47,10 +47,9 @@ static inline void CopyBytes(char *pchTo, const char *pch, size_t cch)
     default: break;
     }
 }
-/* Room for cchNeeded bytes at *ppch, growing by doubling: 0 when memory ran out. */
-int GrowText(char **ppch, size_t *pcchAlloc, size_t cchNeeded);
-/* The same for a block that holds many texts (a document's runs): the
-   limit below is on each text in it, not on the block. */
+/* Room for cchNeeded bytes at *ppch, growing by doubling: 0 when memory
+   ran out.  For a block that holds many texts (a document's runs): the limit
+   below is on each text in it, not on the block. */
 int GrowBlock(char **ppch, size_t *pcchAlloc, size_t cchNeeded);
 /* TOLVANE_MEMORY_LIMIT, as the documents are configured (tests may set it
    themselves): texts (runs, buffers) may not grow beyond this many bytes,
